@@ -1,0 +1,211 @@
+// The main window's layout, placement, button gating and commands.
+#include "app/frmmain.h"
+
+#include "app/centring.h"
+#include "app/windowfitting.h"
+#include "toolkit/messagebox.h"
+#include "toolkit/syscolours.h"
+#include "toolkit/twips.h"
+#include "valueset/builder.h"
+#include "valueset/countreader.h"
+
+#include <QIcon>
+
+using toolkit::SysColour;
+using toolkit::sysColour;
+
+namespace {
+constexpr float designClientWidth = 6540;
+constexpr float designClientHeight = 2595;
+
+void setBackground(QWidget* widget, QPalette::ColorRole role, QColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : toolkit::Form(parent)
+{
+    createControls();
+    setTabOrder();
+    connectCommands();
+    m_canvas = std::make_unique<plot::Canvas>(*picDisplay.widget(), m_ticks, m_pump);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createControls()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Sorierung von Arrays bildlich dargestellt"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/sortbild-32.png")));
+    setBackground(this, QPalette::Window, sysColour(SysColour::ActiveBorder));
+    setClientSize(designClientWidth, designClientHeight);
+
+    picDisplay.create(this, { 50, 120, 2415, 2415 }, sysColour(SysColour::WindowFrame));
+    QWidget* frame = fraConf.create(this, { 2520, 0, 3975, 2535 }, QStringLiteral("Sortierung "));
+    edtAnzahl.create(frame, { 120, 240, 495, 285 }, QStringLiteral("159"));
+    lblAnzahl.create(frame, { 720, 240, 1215, 255 }, QStringLiteral("Anzahl (10-650)"));
+    btnBuildArray.create(frame, { 120, 600, 2415, 255 }, QStringLiteral("Build Array"));
+    createSeparator(frame);
+    btnAuswahl.create(frame, { 120, 1080, 2415, 255 }, QStringLiteral("Auswahlverfahren"));
+    btnAustausch.create(frame, { 120, 1440, 2415, 255 }, QStringLiteral("Austauschverfahren"));
+    btnShellSort.create(frame, { 120, 1800, 2415, 255 }, QStringLiteral("ShellSort"));
+    btnQuickSort.create(frame, { 120, 2160, 2415, 255 }, QStringLiteral("QuikSort"));
+    lstValues.create(frame, { 2640, 240, 1215, 2175 });
+
+    setBackground(edtAnzahl.widget(), QPalette::Base, sysColour(SysColour::ActiveBorder));
+    setBackground(lstValues.widget(), QPalette::Base, sysColour(SysColour::ActiveBorder));
+    lstValues->setUniformItemSizes(true);
+    lstValues->setSelectionMode(QAbstractItemView::SingleSelection);
+    lblAnzahl->setBuddy(edtAnzahl.widget());
+
+    picDisplay->setObjectName(QStringLiteral("picDisplay"));
+    fraConf->setObjectName(QStringLiteral("fraConf"));
+    edtAnzahl->setObjectName(QStringLiteral("edtAnzahl"));
+    lblAnzahl->setObjectName(QStringLiteral("lblAnzahl"));
+    btnBuildArray->setObjectName(QStringLiteral("btnBuildArray"));
+    btnAuswahl->setObjectName(QStringLiteral("btnAuswahl"));
+    btnAustausch->setObjectName(QStringLiteral("btnAustausch"));
+    btnShellSort->setObjectName(QStringLiteral("btnShellSort"));
+    btnQuickSort->setObjectName(QStringLiteral("btnQuickSort"));
+    lstValues->setObjectName(QStringLiteral("lstValues"));
+}
+
+// An engraved rule: the wide light line first, the narrow dark one over it.
+void frmMain::createSeparator(QWidget* frame)
+{
+    Line1 = new toolkit::Line(sysColour(SysColour::WindowBackground), 2, frame);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->placeHorizontal(120, 2520, 960);
+    Line2 = new toolkit::Line(sysColour(SysColour::AppWorkspace), 1, frame);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    Line2->placeHorizontal(120, 2520, 960);
+}
+
+// The order of the tab indexes; the frame and the label take no focus.
+void frmMain::setTabOrder()
+{
+    fraConf->setFocusPolicy(Qt::NoFocus);
+    lblAnzahl->setFocusPolicy(Qt::NoFocus);
+    const QWidget* order[] = { picDisplay.widget(), edtAnzahl.widget(), btnBuildArray.widget(),
+        btnShellSort.widget(), btnAuswahl.widget(), btnAustausch.widget(), lstValues.widget(),
+        btnQuickSort.widget() };
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+}
+
+void frmMain::connectCommands()
+{
+    connect(btnBuildArray.widget(), &QPushButton::clicked, this,
+        [this] { runCommand([this] { btnBuildArray_Click(); }); });
+    for (const sorting::SortCommand& command : sorting::sortCommands) {
+        const auto name = QString::fromUtf8(
+            command.button.data(), static_cast<qsizetype>(command.button.size()));
+        auto* button = findChild<QPushButton*>(name);
+        Q_ASSERT(button);
+        connect(button, &QPushButton::clicked, this,
+            [this, &command] { runCommand([this, &command] { runSort(command); }); });
+    }
+}
+
+void frmMain::onLoad() { doCenterForm(); }
+
+// The window manager's frame arrived after the window was placed; place it again, unless a
+// command is moving it.
+void frmMain::onFrameChanged()
+{
+    if (!m_running)
+        doCenterForm();
+}
+
+void frmMain::doCenterForm()
+{
+    const QPointF position
+        = app::centredPosition({ toolkit::screenWidthTwips(), toolkit::screenHeightTwips() },
+            { outerWidth(), outerHeight() });
+    setOuterLeft(static_cast<float>(position.x()));
+    setOuterTop(static_cast<float>(position.y()));
+}
+
+void frmMain::doDisBut()
+{
+    btnAustausch->setEnabled(false);
+    btnAuswahl->setEnabled(false);
+    btnBuildArray->setEnabled(false);
+    btnQuickSort->setEnabled(false);
+    btnShellSort->setEnabled(false);
+}
+
+void frmMain::doEnBut()
+{
+    btnAustausch->setEnabled(true);
+    btnAuswahl->setEnabled(true);
+    btnBuildArray->setEnabled(true);
+    btnQuickSort->setEnabled(true);
+    btnShellSort->setEnabled(true);
+}
+
+// Every command runs from start to end in here. Closing the window during it makes the pump
+// throw; the command then ends where it stands and the application quits.
+template <class Body> void frmMain::runCommand(Body body)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    try {
+        body();
+    } catch (const toolkit::CommandAborted&) { }
+    m_running = false;
+}
+
+void frmMain::btnBuildArray_Click()
+{
+    doDisBut();
+    const auto N = valueset::readCount(edtAnzahl->text(), locale());
+    if (!valueset::countAllowed(N)) {
+        toolkit::showMessage(this, QStringLiteral("Es sind nur Werte zwischen 10 und 650 erlaubt"),
+            QStringLiteral("Warnung"));
+        doEnBut();
+        return;
+    }
+    fitDisplay(*N);
+    doCenterForm();
+    lstValues->clear();
+    arrValues = valueset::buildValues(*N, m_random);
+    listValues(static_cast<std::int16_t>(*N - 1));
+    m_canvas->doPaintValues(arrValues);
+    doEnBut();
+}
+
+void frmMain::fitDisplay(std::int16_t N)
+{
+    app::WindowFitting geometry(
+        *this, picDisplay, *picDisplay.widget(), fraConf, m_pump, [this] { doCenterForm(); });
+    valueset::fitDisplay(geometry, N);
+}
+
+// A sort before the first build has no slots to sort: the command ends at once.
+void frmMain::runSort(const sorting::SortCommand& command)
+{
+    doDisBut();
+    if (!arrValues.empty()) {
+        arrValues = command.procedure(arrValues, *m_canvas);
+        lstValues->clear();
+        listValues(static_cast<std::int16_t>(static_cast<int>(arrValues.size()) - 1));
+    }
+    doEnBut();
+}
+
+void frmMain::listValues(std::int16_t upper)
+{
+    QStringList lines;
+    lines.reserve(upper + 1);
+    for (std::int16_t i = 0; i <= upper; ++i)
+        lines.append(QString::number(arrValues[static_cast<std::size_t>(i)]));
+    lstValues->addItems(lines);
+}

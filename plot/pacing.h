@@ -1,0 +1,18 @@
+// The two pauses that follow every exchange of a sort.
+#pragma once
+
+namespace toolkit {
+class TickCounter;
+class EventPump;
+} // namespace toolkit
+
+namespace plot {
+
+// Runs the pump until a tick reading at least 5 ms after the start, at least once, and
+// measures across the 32-bit wrap of the counter.
+void delay(toolkit::TickCounter& ticks, toolkit::EventPump& pump);
+
+// Eleven runs of the pump; no clock is read.
+void delay2(toolkit::EventPump& pump);
+
+} // namespace plot

@@ -1,0 +1,22 @@
+// The four sorting procedures. Each sorts the caller's array in place, reports every exchange
+// through the plot and returns a copy of the sorted array.
+#pragma once
+
+#include "plot/plot.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace sorting {
+
+using Values = std::vector<std::int16_t>;
+
+Values SortAustausch(Values& SortField, plot::Plot& plot);
+Values SortAuswahl(Values& SortField, plot::Plot& plot);
+Values ShellSort(Values& SortField, plot::Plot& plot);
+// Sorts slots lngStart to lngEnd, both included; left out, they stand for the array's bounds.
+Values SortQuickSort(Values& vSort, plot::Plot& plot, std::optional<std::int32_t> lngStart = {},
+    std::optional<std::int32_t> lngEnd = {});
+
+} // namespace sorting

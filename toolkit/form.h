@@ -1,0 +1,63 @@
+// A top-level window with a fixed border whose outer rectangle, title bar and frame included, is
+// held in twips; it raises Load before it is first shown and latches a close request.
+#pragma once
+
+#include "toolkit/twips.h"
+
+#include <QMargins>
+#include <QWidget>
+
+namespace toolkit {
+
+class Form : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // The outer rectangle in twips, read back exactly as written.
+    float outerLeft() const { return m_outer.left; }
+    float outerTop() const { return m_outer.top; }
+    float outerWidth() const { return m_outer.width; }
+    float outerHeight() const { return m_outer.height; }
+    void setOuterLeft(float twips);
+    void setOuterTop(float twips);
+    void setOuterWidth(float twips);
+    void setOuterHeight(float twips);
+
+    // Sizes the window so that its client area is this large, whatever the frame adds.
+    void setClientSize(float widthTwips, float heightTwips);
+
+    // Set once the user has asked to close the window; a command that is running sees it in
+    // the event pump and unwinds.
+    bool closeRequested() const { return m_closeRequested; }
+
+    // How often the window really changed its pixel size.
+    int pixelResizes() const { return m_pixelResizes; }
+
+    void setVisible(bool visible) override;
+
+protected:
+    // Raised once, before the window is first shown; its size is known by then.
+    virtual void onLoad() { }
+    // The window manager's frame became known or changed; the client area has kept its size.
+    virtual void onFrameChanged() { }
+
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void apply();
+    void followFrame();
+    QMargins frameMargins() const;
+
+    TwipRect m_outer;
+    QMargins m_frame;
+    QPoint m_shownPos { INT_MIN, INT_MIN };
+    QSize m_shownSize;
+    bool m_loaded = false;
+    bool m_closeRequested = false;
+    int m_pixelResizes = 0;
+};
+
+} // namespace toolkit

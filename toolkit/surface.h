@@ -1,0 +1,38 @@
+// The drawing surface: a borderless widget whose pixels live in an image of its own, so that
+// covering and uncovering the window loses nothing.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace toolkit {
+
+class Surface : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Surface(QColor background, QWidget* parent = nullptr);
+
+    // The inner area in pixels; there is no border, so it is the widget's own size.
+    int innerWidth() const { return width(); }
+    int innerHeight() const { return height(); }
+
+    // Fills the inner area with the background colour.
+    void clear();
+    // One pixel in an explicit colour; a pixel outside the inner area is clipped.
+    void setPixel(int x, int y, QRgb colour);
+
+    QColor background() const { return m_background; }
+    const QImage& image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QColor m_background;
+    QImage m_image;
+};
+
+} // namespace toolkit

@@ -1,0 +1,42 @@
+// Twips to pixels and back, at the primary screen's logical dpi.
+#include "toolkit/twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace toolkit {
+
+namespace {
+constexpr float twipsPerInch = 1440.0f;
+constexpr float fallbackDpi = 96.0f;
+
+float logicalDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchX() : 0.0;
+    return dpi > 0 ? static_cast<float>(dpi) : fallbackDpi;
+}
+} // namespace
+
+float twipsPerPixel() { return twipsPerInch / logicalDpi(); }
+
+int toPixels(float twips) { return static_cast<int>(std::lround(twips / twipsPerPixel())); }
+
+QRect toPixels(const TwipRect& rect)
+{
+    return { toPixels(rect.left), toPixels(rect.top), toPixels(rect.width), toPixels(rect.height) };
+}
+
+float toTwips(int pixels) { return static_cast<float>(pixels) * twipsPerPixel(); }
+
+static QSize screenPixels()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+float screenWidthTwips() { return toTwips(screenPixels().width()); }
+float screenHeightTwips() { return toTwips(screenPixels().height()); }
+
+} // namespace toolkit
