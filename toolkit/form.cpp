@@ -7,9 +7,33 @@
 
 namespace toolkit {
 
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+// Platforms without a window manager (offscreen) warn on every fixed size they cannot pass
+// on; the size itself is kept, so that one message is dropped.
+void dropSizeHintWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+void installSizeHintFilter()
+{
+    static const bool installed = [] {
+        previousHandler = qInstallMessageHandler(dropSizeHintWarning);
+        return true;
+    }();
+    (void)installed;
+}
+} // namespace
+
 Form::Form(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
+    installSizeHintFilter();
     // A thin fixed border with the icon, its system menu and a close box; no minimize or
     // maximize box, and setFixedSize in apply() keeps the border from being dragged.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint

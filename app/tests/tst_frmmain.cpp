@@ -1,0 +1,361 @@
+// The main window as a user meets it: layout, placement, button gating and the build command.
+#include "app/centring.h"
+#include "toolkit/line.h"
+#include "toolkit/twips.h"
+#include "windowprobe.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using probe::control;
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controlsStandAsDesigned_data();
+    void controlsStandAsDesigned();
+    void windowHasFixedBorderAndOnlyCloseBox();
+    void separatorIsEngraved();
+    void tabWalksTheControlsInOrder();
+    void startsEmptyWithButtonsEnabled();
+
+    void centredPosition_data();
+    void centredPosition();
+    void loadCentresTheWindow();
+
+    void gatingSetsAllFiveButtons_data();
+    void gatingSetsAllFiveButtons();
+
+    void buildMakesAPermutation_data();
+    void buildMakesAPermutation();
+    void smallerBuildLeavesNothingOfTheOld();
+    void freshProgramRepeatsTheSeriesOfSets();
+    void buttonsStayDisabledDuringTheBuild();
+
+    void refusedCountChangesNothing_data();
+    void refusedCountChangesNothing();
+
+private:
+    std::unique_ptr<frmMain> m_form;
+};
+
+void TestFrmMain::initTestCase() { QLocale::setDefault(QLocale(QLocale::English)); }
+
+void TestFrmMain::init()
+{
+    m_form = std::make_unique<frmMain>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestFrmMain::cleanup() { m_form.reset(); }
+
+void TestFrmMain::controlsStandAsDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");
+
+    const auto row
+        = [](const char* name, const char* parentName, const char* caption, QRect twips) {
+              QTest::newRow(name) << name << parentName << caption << twips;
+          };
+    row("picDisplay", "frmMain", "", { 50, 120, 2415, 2415 });
+    row("fraConf", "frmMain", "Sortierung ", { 2520, 0, 3975, 2535 });
+    row("edtAnzahl", "fraConf", "159", { 120, 240, 495, 285 });
+    row("lblAnzahl", "fraConf", "Anzahl (10-650)", { 720, 240, 1215, 255 });
+    row("btnBuildArray", "fraConf", "Build Array", { 120, 600, 2415, 255 });
+    row("btnAuswahl", "fraConf", "Auswahlverfahren", { 120, 1080, 2415, 255 });
+    row("btnAustausch", "fraConf", "Austauschverfahren", { 120, 1440, 2415, 255 });
+    row("btnShellSort", "fraConf", "ShellSort", { 120, 1800, 2415, 255 });
+    row("btnQuickSort", "fraConf", "QuikSort", { 120, 2160, 2415, 255 });
+    row("lstValues", "fraConf", "", { 2640, 240, 1215, 2175 });
+}
+
+static QString captionOf(const QWidget* widget)
+{
+    if (auto* button = qobject_cast<const QPushButton*>(widget))
+        return button->text();
+    if (auto* field = qobject_cast<const QLineEdit*>(widget))
+        return field->text();
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* frame = qobject_cast<const QGroupBox*>(widget))
+        return frame->title();
+    return {};
+}
+
+void TestFrmMain::controlsStandAsDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parentName);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+
+    const QWidget* widget = control(*m_form, name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget()->objectName(), parentName);
+    QCOMPARE(captionOf(widget), caption);
+    const toolkit::TwipRect rect { float(twips.x()), float(twips.y()), float(twips.width()),
+        float(twips.height()) };
+    QCOMPARE(widget->geometry(), toolkit::toPixels(rect));
+}
+
+void TestFrmMain::windowHasFixedBorderAndOnlyCloseBox()
+{
+    QCOMPARE(m_form->windowTitle(), QString("Sorierung von Arrays bildlich dargestellt"));
+    QCOMPARE(m_form->size(), QSize(436, 173)); // 6540 x 2595 twips at 96 dpi
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    const QIcon icon = m_form->windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
+}
+
+void TestFrmMain::separatorIsEngraved()
+{
+    auto* light = control<toolkit::Line>(*m_form, "Line1");
+    auto* dark = control<toolkit::Line>(*m_form, "Line2");
+    QCOMPARE(light->pixelWidth(), 2);
+    QCOMPARE(dark->pixelWidth(), 1);
+    QCOMPARE(light->colour(), QColor(255, 255, 255));
+    QCOMPARE(dark->colour(), QColor(128, 128, 128));
+    QCOMPARE(light->geometry().topLeft(), dark->geometry().topLeft());
+    // The dark line lies above the light one.
+    const QObjectList& siblings = light->parent()->children();
+    QVERIFY(siblings.indexOf(dark) > siblings.indexOf(light));
+}
+
+void TestFrmMain::tabWalksTheControlsInOrder()
+{
+    const QStringList expected = { "picDisplay", "edtAnzahl", "btnBuildArray", "btnShellSort",
+        "btnAuswahl", "btnAustausch", "lstValues", "btnQuickSort" };
+    QWidget* first = control(*m_form, "picDisplay");
+    first->setFocus();
+    QStringList walked;
+    QWidget* current = first;
+    for (int i = 0; i < expected.size(); ++i) {
+        walked << current->objectName();
+        QTest::keyClick(current, Qt::Key_Tab);
+        current = QApplication::focusWidget();
+    }
+    QCOMPARE(walked, expected);
+    QCOMPARE(current, first);
+}
+
+void TestFrmMain::startsEmptyWithButtonsEnabled()
+{
+    QVERIFY(m_form->values().empty());
+    QVERIFY(probe::listLines(*m_form).isEmpty());
+    QVERIFY(probe::allCommandsEnabled(*m_form, true));
+    QVERIFY(probe::yellowPixels(probe::surfaceImage(*m_form)).empty());
+    for (const QString& name : probe::commandButtons) {
+        auto* button = control<QPushButton>(*m_form, name);
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(name));
+    }
+}
+
+void TestFrmMain::centredPosition_data()
+{
+    QTest::addColumn<QSizeF>("screen");
+    QTest::addColumn<QSizeF>("window");
+    QTest::addColumn<QPointF>("position");
+
+    // 15 twips a pixel: 1024 x 768 pixels are 15360 x 11520 twips.
+    QTest::newRow("442 x 198 px on 1024 x 768 goes to pixel 291, 275")
+        << QSizeF(15360, 11520) << QSizeF(442 * 15, 198 * 15) << QPointF(291 * 15, 275 * 15);
+    QTest::newRow("wider than the screen hangs over both edges alike")
+        << QSizeF(15360, 11520) << QSizeF(20000, 2970) << QPointF(-2320, 4125);
+    QTest::newRow("odd width gives half a twip")
+        << QSizeF(15360, 11520) << QSizeF(6541, 2970) << QPointF(4409.5, 4125);
+}
+
+void TestFrmMain::centredPosition()
+{
+    QFETCH(QSizeF, screen);
+    QFETCH(QSizeF, window);
+    QFETCH(QPointF, position);
+    QCOMPARE(app::centredPosition(screen, window), position);
+}
+
+void TestFrmMain::loadCentresTheWindow()
+{
+    const float screenWidth = toolkit::screenWidthTwips();
+    const float screenHeight = toolkit::screenHeightTwips();
+    QCOMPARE(m_form->outerLeft(), screenWidth / 2 - m_form->outerWidth() / 2);
+    QCOMPARE(m_form->outerTop(), screenHeight / 2 - m_form->outerHeight() / 2 - 150);
+    QCOMPARE(m_form->pos(),
+        QPoint(toolkit::toPixels(m_form->outerLeft()), toolkit::toPixels(m_form->outerTop())));
+}
+
+void TestFrmMain::gatingSetsAllFiveButtons_data()
+{
+    QTest::addColumn<QList<bool>>("before");
+    QTest::newRow("all enabled") << QList<bool> { true, true, true, true, true };
+    QTest::newRow("all disabled") << QList<bool> { false, false, false, false, false };
+    QTest::newRow("mixed") << QList<bool> { true, false, true, false, false };
+}
+
+void TestFrmMain::gatingSetsAllFiveButtons()
+{
+    QFETCH(QList<bool>, before);
+    const auto setStates = [&] {
+        for (int i = 0; i < 5; ++i)
+            control(*m_form, probe::commandButtons[i])->setEnabled(before[i]);
+    };
+    setStates();
+    m_form->doDisBut();
+    QVERIFY(probe::allCommandsEnabled(*m_form, false));
+    QVERIFY(control(*m_form, "edtAnzahl")->isEnabled());
+    setStates();
+    m_form->doEnBut();
+    QVERIFY(probe::allCommandsEnabled(*m_form, true));
+    QVERIFY(control(*m_form, "edtAnzahl")->isEnabled());
+}
+
+void TestFrmMain::buildMakesAPermutation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("smallest, 10") << "10" << 10;
+    QTest::newRow("default, 159") << "159" << 159;
+    QTest::newRow("largest, 650") << "650" << 650;
+    QTest::newRow("10.5 rounds to even 10") << "10.5" << 10;
+    QTest::newRow("9.5 rounds to even 10") << "9.5" << 10;
+    QTest::newRow("650.5 rounds to even 650") << "650.5" << 650;
+}
+
+void TestFrmMain::buildMakesAPermutation()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    probe::typeCount(*m_form, text);
+    probe::click(*m_form, "btnBuildArray");
+
+    const auto& values = m_form->values();
+    QCOMPARE(values.size(), std::size_t(count) + 1);
+    QCOMPARE(values.back(), std::int16_t(0));
+    std::vector<std::int16_t> sorted(values.begin(), values.end() - 1);
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(sorted[std::size_t(i)], std::int16_t(i + 1));
+    QCOMPARE(probe::listLines(*m_form), probe::valueLines(values, std::size_t(count)));
+    QCOMPARE(probe::yellowPixels(probe::surfaceImage(*m_form)), probe::expectedPoints(values));
+    QVERIFY(probe::yellowPixels(probe::surfaceImage(*m_form)).count({ count, 0 }));
+    QVERIFY(probe::allCommandsEnabled(*m_form, true));
+}
+
+void TestFrmMain::smallerBuildLeavesNothingOfTheOld()
+{
+    probe::typeCount(*m_form, "40");
+    probe::click(*m_form, "btnBuildArray");
+    probe::typeCount(*m_form, "12");
+    probe::click(*m_form, "btnBuildArray");
+    QCOMPARE(m_form->values().size(), std::size_t(13));
+    QCOMPARE(probe::listLines(*m_form).size(), 12);
+    QCOMPARE(
+        probe::yellowPixels(probe::surfaceImage(*m_form)), probe::expectedPoints(m_form->values()));
+}
+
+void TestFrmMain::freshProgramRepeatsTheSeriesOfSets()
+{
+    const auto series = [](frmMain& form) {
+        std::vector<std::vector<std::int16_t>> sets;
+        for (const char* count : { "10", "20", "10" }) {
+            probe::typeCount(form, count);
+            probe::click(form, "btnBuildArray");
+            sets.push_back(form.values());
+        }
+        return sets;
+    };
+    const auto first = series(*m_form);
+    frmMain second;
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(series(second), first);
+    QVERIFY(first[0] != first[2]); // the same count twice in one run differs
+}
+
+void TestFrmMain::buttonsStayDisabledDuringTheBuild()
+{
+    probe::typeCount(*m_form, "30");
+    probe::click(*m_form, "btnBuildArray");
+    const QStringList before = probe::listLines(*m_form);
+
+    // The fitting pumps events, so this timer looks in on the build while it runs.
+    int looks = 0;
+    bool allDisabled = true;
+    bool listKept = true;
+    QTimer probeTimer;
+    connect(&probeTimer, &QTimer::timeout, this, [&] {
+        if (!m_form->commandRunning())
+            return;
+        ++looks;
+        allDisabled = allDisabled && probe::allCommandsEnabled(*m_form, false);
+        listKept = listKept && probe::listLines(*m_form) == before;
+    });
+    probeTimer.start(0);
+    probe::typeCount(*m_form, "60");
+    probe::click(*m_form, "btnBuildArray");
+    probeTimer.stop();
+
+    QVERIFY(looks > 0);
+    QVERIFY(allDisabled);
+    QVERIFY2(listKept, "the list changed before the fitting had ended");
+    QVERIFY(probe::allCommandsEnabled(*m_form, true));
+}
+
+void TestFrmMain::refusedCountChangesNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("9, below the range") << "9";
+    QTest::newRow("651, above the range") << "651";
+    QTest::newRow("8.5 rounds to even 8") << "8.5";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("empty") << "";
+    QTest::newRow("beyond 16 bits") << "40000";
+}
+
+void TestFrmMain::refusedCountChangesNothing()
+{
+    QFETCH(QString, text);
+    probe::typeCount(*m_form, "25");
+    probe::click(*m_form, "btnBuildArray");
+    const auto values = m_form->values();
+    const QStringList lines = probe::listLines(*m_form);
+    const QImage image = probe::surfaceImage(*m_form);
+    const QRect geometry = m_form->frameGeometry();
+    const float width = m_form->outerWidth();
+
+    probe::typeCount(*m_form, text);
+    const probe::WarningSeen seen
+        = probe::answeringWarning([&] { probe::click(*m_form, "btnBuildArray"); });
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.text, QString("Es sind nur Werte zwischen 10 und 650 erlaubt"));
+    QCOMPARE(seen.title, QString("Warnung"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, 1);
+    QVERIFY(probe::allCommandsEnabled(*m_form, true));
+    QCOMPARE(m_form->values(), values);
+    QCOMPARE(probe::listLines(*m_form), lines);
+    QCOMPARE(probe::surfaceImage(*m_form), image);
+    QCOMPARE(m_form->frameGeometry(), geometry);
+    QCOMPARE(m_form->outerWidth(), width);
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"

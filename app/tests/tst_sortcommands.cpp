@@ -1,0 +1,108 @@
+// The four sort commands through the real window: the flow around the procedure, the list and
+// the picture afterwards.
+#include "sorting/commands.h"
+#include "windowprobe.h"
+
+#include <QtTest>
+
+class TestSortCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sortLeavesTheDiagonal_data();
+    void sortLeavesTheDiagonal();
+    void sortBeforeTheFirstBuildDoesNothing_data();
+    void sortBeforeTheFirstBuildDoesNothing();
+
+private:
+    void addCommandRows();
+    std::unique_ptr<frmMain> m_form;
+};
+
+void TestSortCommands::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English));
+    m_form = std::make_unique<frmMain>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestSortCommands::cleanup() { m_form.reset(); }
+
+void TestSortCommands::addCommandRows()
+{
+    QTest::addColumn<QString>("button");
+    for (const sorting::SortCommand& command : sorting::sortCommands) {
+        const QString caption = QString::fromUtf8(command.caption.data(), command.caption.size());
+        const QString button = QString::fromUtf8(command.button.data(), command.button.size());
+        QTest::newRow(qPrintable(caption)) << button;
+    }
+}
+
+void TestSortCommands::sortLeavesTheDiagonal_data() { addCommandRows(); }
+
+void TestSortCommands::sortLeavesTheDiagonal()
+{
+    QFETCH(QString, button);
+    constexpr int count = 24;
+    probe::typeCount(*m_form, QString::number(count));
+    probe::click(*m_form, "btnBuildArray");
+    const QStringList built = probe::listLines(*m_form);
+
+    // The pauses pump events, so this timer looks in on the sort while it runs.
+    int looks = 0;
+    bool allDisabled = true;
+    bool listKept = true;
+    QTimer probeTimer;
+    connect(&probeTimer, &QTimer::timeout, this, [&] {
+        if (!m_form->commandRunning())
+            return;
+        ++looks;
+        allDisabled = allDisabled && probe::allCommandsEnabled(*m_form, false);
+        listKept = listKept && probe::listLines(*m_form) == built;
+    });
+    probeTimer.start(0);
+    probe::click(*m_form, button);
+    probeTimer.stop();
+
+    QVERIFY(looks > 0);
+    QVERIFY(allDisabled);
+    QVERIFY2(listKept, "the list changed while the sort ran");
+    QVERIFY(probe::allCommandsEnabled(*m_form, true));
+
+    QStringList ascending;
+    std::vector<std::int16_t> diagonal;
+    for (int v = 0; v <= count; ++v) {
+        ascending << QString::number(v);
+        diagonal.push_back(static_cast<std::int16_t>(v));
+    }
+    QCOMPARE(m_form->values(), diagonal);
+    QCOMPARE(probe::listLines(*m_form), ascending);
+    QCOMPARE(probe::yellowPixels(probe::surfaceImage(*m_form)), probe::expectedPoints(diagonal));
+
+    // Sorting the sorted set again changes neither the list nor the picture.
+    const QImage sortedImage = probe::surfaceImage(*m_form);
+    probe::click(*m_form, button);
+    QCOMPARE(probe::listLines(*m_form), ascending);
+    QCOMPARE(probe::surfaceImage(*m_form), sortedImage);
+}
+
+void TestSortCommands::sortBeforeTheFirstBuildDoesNothing_data() { addCommandRows(); }
+
+void TestSortCommands::sortBeforeTheFirstBuildDoesNothing()
+{
+    QFETCH(QString, button);
+    const QImage blank = probe::surfaceImage(*m_form);
+    probe::click(*m_form, button);
+    QVERIFY(m_form->values().empty());
+    QVERIFY(probe::listLines(*m_form).isEmpty());
+    QCOMPARE(probe::surfaceImage(*m_form), blank);
+    QVERIFY(probe::allCommandsEnabled(*m_form, true));
+}
+
+QTEST_MAIN(TestSortCommands)
+#include "tst_sortcommands.moc"
