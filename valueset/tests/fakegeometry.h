@@ -1,0 +1,99 @@
+// A widget-free stand-in for the window's geometry: float twips, 15 twips to the pixel, and a
+// record of every turn and every re-centring.
+#pragma once
+
+#include "valueset/fitting.h"
+
+#include <QByteArray>
+#include <cmath>
+#include <vector>
+
+namespace fake {
+
+// The design layout: client 6540 x 2595 twips, surface 50,120 2415 x 2415, frame at 2520.
+struct Layout
+{
+    float windowLeft = 0;
+    float windowTop = 0;
+    float windowWidth = 6540;
+    float windowHeight = 2595;
+    float surfaceWidth = 2415;
+    float surfaceHeight = 2415;
+    float frameLeft = 2520;
+    float frameHeight = 2535;
+    float screenWidth = 1024 * 15;
+    float screenHeight = 768 * 15;
+
+    bool operator==(const Layout&) const = default;
+};
+
+inline char* toString(const Layout& l)
+{
+    const QByteArray text = QByteArray("window ") + QByteArray::number(l.windowLeft) + ','
+        + QByteArray::number(l.windowTop) + ' ' + QByteArray::number(l.windowWidth) + 'x'
+        + QByteArray::number(l.windowHeight) + ", surface " + QByteArray::number(l.surfaceWidth)
+        + 'x' + QByteArray::number(l.surfaceHeight) + ", frame " + QByteArray::number(l.frameLeft)
+        + " h" + QByteArray::number(l.frameHeight) + ", screen " + QByteArray::number(l.screenWidth)
+        + 'x' + QByteArray::number(l.screenHeight);
+    return qstrdup(text.constData());
+}
+
+class Geometry final : public valueset::FittingGeometry
+{
+public:
+    // The window's outer size is the client plus its border and title bar; offscreen has none.
+    explicit Geometry(float borderWidth = 0, float borderHeight = 0)
+    {
+        layout.windowWidth += borderWidth;
+        layout.windowHeight += borderHeight;
+        centre();
+    }
+
+    // A surface without a border: its inner width is its whole width in pixels.
+    int surfaceInnerWidth() const override
+    {
+        return static_cast<int>(std::lround(layout.surfaceWidth / 15.0f));
+    }
+    float windowLeft() const override { return layout.windowLeft; }
+    float windowWidth() const override { return layout.windowWidth; }
+    void setWindowWidth(float twips) override { layout.windowWidth = twips; }
+    float windowHeight() const override { return layout.windowHeight; }
+    void setWindowHeight(float twips) override { layout.windowHeight = twips; }
+    float surfaceWidth() const override { return layout.surfaceWidth; }
+    void setSurfaceWidth(float twips) override { layout.surfaceWidth = twips; }
+    float surfaceHeight() const override { return layout.surfaceHeight; }
+    void setSurfaceHeight(float twips) override { layout.surfaceHeight = twips; }
+    float frameLeft() const override { return layout.frameLeft; }
+    void setFrameLeft(float twips) override { layout.frameLeft = twips; }
+    float frameHeight() const override { return layout.frameHeight; }
+    float screenWidth() const override { return layout.screenWidth; }
+
+    void doCenterForm() override
+    {
+        centreTurns.push_back(static_cast<int>(turns.size()) + 1);
+        centre();
+    }
+    void pumpEvents() override { turns.push_back(layout); }
+
+    // Starts the records afresh, for a fitting that follows earlier ones.
+    void forget()
+    {
+        turns.clear();
+        centreTurns.clear();
+    }
+
+    Layout layout;
+    std::vector<Layout> turns; // the layout at each turn's event pump
+    std::vector<int> centreTurns; // the turns, from 1, that called doCenterForm
+
+private:
+    // As the window does it: worked out wide, written back as single precision.
+    void centre()
+    {
+        const double sw = layout.screenWidth, sh = layout.screenHeight;
+        layout.windowLeft = static_cast<float>(sw / 2 - double(layout.windowWidth) / 2);
+        layout.windowTop = static_cast<float>(sh / 2 - double(layout.windowHeight) / 2 - 150);
+    }
+};
+
+} // namespace fake
