@@ -7,8 +7,9 @@ void Placement::attach(QWidget* widget, const TwipRect& rect)
 {
     m_widget = widget;
     m_rect = rect;
-    m_shown = QRect();
-    apply();
+    // A new widget comes with a size of its own, and an empty rectangle equals QRect(), so the
+    // first placement is applied whatever it is.
+    apply(true);
 }
 
 void Placement::setLeft(float twips)
@@ -41,10 +42,10 @@ void Placement::setRect(const TwipRect& rect)
     apply();
 }
 
-void Placement::apply()
+void Placement::apply(bool force)
 {
     const QRect pixels = toPixels(m_rect);
-    if (!m_widget || pixels == m_shown)
+    if (!m_widget || (pixels == m_shown && !force))
         return;
     m_shown = pixels;
     ++m_pixelChanges;

@@ -32,7 +32,7 @@ protected:
     void attach(QWidget* widget, const TwipRect& rect);
 
 private:
-    void apply();
+    void apply(bool force = false);
 
     QPointer<QWidget> m_widget;
     TwipRect m_rect;

@@ -16,12 +16,14 @@ Surface::Surface(QColor background, QWidget* parent)
 
 void Surface::clear()
 {
+    fitImage();
     m_image.fill(m_background);
     update();
 }
 
 void Surface::setPixel(int x, int y, QRgb colour)
 {
+    fitImage();
     if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
         return;
     auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
@@ -38,17 +40,25 @@ void Surface::paintEvent(QPaintEvent* event)
     painter.drawImage(area, m_image, area);
 }
 
-// A new size keeps the pixels that still fit; new area shows the background.
 void Surface::resizeEvent(QResizeEvent* event)
 {
-    QImage grown(size(), QImage::Format_RGB32);
-    grown.fill(m_background);
+    fitImage();
+    QWidget::resizeEvent(event);
+}
+
+// A new size keeps the pixels that still fit; new area shows the background. Qt tells a hidden
+// widget of its new size only when it is shown, so drawing while hidden fits the image first.
+void Surface::fitImage() const
+{
+    if (m_image.size() == size())
+        return;
+    QImage fitted(size(), QImage::Format_RGB32);
+    fitted.fill(m_background);
     if (!m_image.isNull()) {
-        QPainter painter(&grown);
+        QPainter painter(&fitted);
         painter.drawImage(0, 0, m_image);
     }
-    m_image = std::move(grown);
-    QWidget::resizeEvent(event);
+    m_image = std::move(fitted);
 }
 
 } // namespace toolkit

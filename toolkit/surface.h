@@ -24,15 +24,23 @@ public:
     void setPixel(int x, int y, QRgb colour);
 
     QColor background() const { return m_background; }
-    const QImage& image() const { return m_image; }
+    const QImage& image() const
+    {
+        fitImage();
+        return m_image;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitImage() const;
+
     QColor m_background;
-    QImage m_image;
+    // Follows the widget's size; mutable because a hidden widget's new size is only learnt
+    // when the image is next used.
+    mutable QImage m_image;
 };
 
 } // namespace toolkit
