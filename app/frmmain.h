@@ -35,6 +35,9 @@ public:
     const std::vector<std::int16_t>& values() const { return arrValues; }
     // True while a command runs, from its first step to its last.
     bool commandRunning() const { return m_running; }
+    // The twip geometry that the display fitting moves.
+    const toolkit::Placement& displayPlacement() const { return picDisplay; }
+    const toolkit::Placement& framePlacement() const { return fraConf; }
 
 protected:
     void onLoad() override;
