@@ -1,0 +1,105 @@
+// Tests of the two pauses with a hand-turned tick counter, across the 32-bit wrap.
+#include "plot/canvas.h"
+#include "plot/pacing.h"
+#include "plot/tests/fakes.h"
+#include "toolkit/surface.h"
+
+#include <QTest>
+#include <cstdint>
+#include <stdexcept>
+
+class TestPacing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void delayEndsAtFirstReadingFiveOn_data();
+    void delayEndsAtFirstReadingFiveOn();
+    void delay2PumpsElevenTimesWithoutClock();
+    void canvasPausesAreTheirOwn_data();
+    void canvasPausesAreTheirOwn();
+};
+
+void TestPacing::delayEndsAtFirstReadingFiveOn_data()
+{
+    QTest::addColumn<quint32>("start");
+    QTest::addColumn<quint32>("step");
+    QTest::addColumn<int>("pumps");
+
+    QTest::newRow("from 0, 1 ms steps") << 0u << 1u << 5;
+    QTest::newRow("from 1000, 2 ms steps") << 1000u << 2u << 3;
+    QTest::newRow("from 0, one 5 ms step") << 0u << 5u << 1;
+    QTest::newRow("from 0, a jump of 100") << 0u << 100u << 1;
+    QTest::newRow("2 before the wrap, 1 ms steps") << 0xFFFFFFFEu << 1u << 5;
+    QTest::newRow("5 before the wrap, 1 ms steps") << 0xFFFFFFFBu << 1u << 5;
+    QTest::newRow("last value, 1 ms steps") << 0xFFFFFFFFu << 1u << 5;
+    QTest::newRow("2 before the wrap, 3 ms steps") << 0xFFFFFFFEu << 3u << 2;
+    QTest::newRow("2 before the wrap, a jump of 100") << 0xFFFFFFFEu << 100u << 1;
+    QTest::newRow("16 before the wrap, 16 ms steps") << 0xFFFFFFF0u << 16u << 1;
+}
+
+// Each turn reads the clock, then runs the pump; the pause stops with the first reading that
+// lies at least 5 ms, as an unsigned 32-bit difference, after the start reading.
+void TestPacing::delayEndsAtFirstReadingFiveOn()
+{
+    QFETCH(quint32, start);
+    QFETCH(quint32, step);
+    QFETCH(int, pumps);
+    fake::Ticks ticks(start, step);
+    fake::Pump pump;
+
+    try {
+        plot::delay(ticks, pump);
+    } catch (const std::runtime_error&) {
+        QFAIL("the pause did not end");
+    }
+
+    QCOMPARE(pump.pumps, pumps);
+    QCOMPARE(ticks.readings.size(), std::size_t(pumps) + 1);
+    QCOMPARE(ticks.readings.front(), start);
+    const auto elapsed = [&](std::size_t i) { return std::uint32_t(ticks.readings[i] - start); };
+    QVERIFY(elapsed(ticks.readings.size() - 1) >= 5u);
+    if (ticks.readings.size() > 2)
+        QVERIFY(elapsed(ticks.readings.size() - 2) < 5u);
+}
+
+void TestPacing::delay2PumpsElevenTimesWithoutClock()
+{
+    fake::Pump pump;
+    plot::delay2(pump);
+    QCOMPARE(pump.pumps, 11);
+}
+
+void TestPacing::canvasPausesAreTheirOwn_data()
+{
+    QTest::addColumn<bool>("timed");
+    QTest::addColumn<int>("pumps");
+    QTest::addColumn<int>("readings");
+
+    QTest::newRow("delay: five 1 ms turns") << true << 5 << 6;
+    QTest::newRow("delay2: eleven pumps, no clock") << false << 11 << 0;
+}
+
+// The sorts reach the pauses through the plot interface; each must be the pause it names.
+void TestPacing::canvasPausesAreTheirOwn()
+{
+    QFETCH(bool, timed);
+    QFETCH(int, pumps);
+    QFETCH(int, readings);
+    toolkit::Surface surface(Qt::black);
+    fake::Ticks ticks(0xFFFFFFFEu, 1);
+    fake::Pump pump;
+    plot::Canvas canvas(surface, ticks, pump);
+    plot::Plot& plot = canvas;
+
+    if (timed)
+        plot.delay();
+    else
+        plot.delay2();
+
+    QCOMPARE(pump.pumps, pumps);
+    QCOMPARE(int(ticks.readings.size()), readings);
+}
+
+QTEST_MAIN(TestPacing)
+#include "tst_pacing.moc"
