@@ -8,15 +8,19 @@
 
 namespace plot {
 
+// Between two turns the pump sleeps until the next event or the tick that ends the pause,
+// instead of reading the clock over and over; every turn still reads, then pumps.
 void delay(toolkit::TickCounter& ticks, toolkit::EventPump& pump)
 {
     constexpr std::uint32_t pauseMs = 5;
     const std::uint32_t start = ticks.GetTickCount();
-    std::uint32_t now = 0;
-    do {
-        now = ticks.GetTickCount();
+    for (;;) {
+        const std::uint32_t now = ticks.GetTickCount();
         pump.pump();
-    } while (static_cast<std::uint32_t>(now - start) < pauseMs);
+        if (static_cast<std::uint32_t>(now - start) >= pauseMs)
+            return;
+        pump.waitUntil(start + pauseMs);
+    }
 }
 
 void delay2(toolkit::EventPump& pump)

@@ -9,7 +9,8 @@ class EventPump;
 namespace plot {
 
 // Runs the pump until a tick reading at least 5 ms after the start, at least once, and
-// measures across the 32-bit wrap of the counter.
+// measures across the 32-bit wrap of the counter. Between two runs the pump waits for the next
+// event or for the tick start + 5, whichever comes first.
 void delay(toolkit::TickCounter& ticks, toolkit::EventPump& pump);
 
 // Eleven runs of the pump; no clock is read.

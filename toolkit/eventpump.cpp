@@ -2,6 +2,7 @@
 #include "toolkit/eventpump.h"
 
 #include "toolkit/form.h"
+#include "toolkit/tickcounter.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +15,19 @@ QtEventPump::QtEventPump(const Form& form)
 void QtEventPump::pump()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    checkClose();
+}
+
+// A close request is an event like any other: it ends the wait, and the latch then ends the
+// command.
+void QtEventPump::waitUntil(std::uint32_t tick)
+{
+    m_wait.waitUntil(SystemTickCounter::instantOf(tick));
+    checkClose();
+}
+
+void QtEventPump::checkClose() const
+{
     if (m_form.closeRequested())
         throw CommandAborted {};
 }

@@ -1,6 +1,10 @@
 // The event pump: handles every pending event of the UI thread, then returns.
 #pragma once
 
+#include "toolkit/deadlinewait.h"
+
+#include <cstdint>
+
 namespace toolkit {
 
 class Form;
@@ -16,6 +20,9 @@ class EventPump
 public:
     virtual ~EventPump() = default;
     virtual void pump() = 0;
+    // Sleeps until the next event arrives or the system tick count reaches tick, handles what
+    // arrived and returns; returns at once when that tick has already begun.
+    virtual void waitUntil(std::uint32_t tick) = 0;
 };
 
 class QtEventPump final : public EventPump
@@ -23,9 +30,13 @@ class QtEventPump final : public EventPump
 public:
     explicit QtEventPump(const Form& form);
     void pump() override;
+    void waitUntil(std::uint32_t tick) override;
 
 private:
+    void checkClose() const;
+
     const Form& m_form;
+    DeadlineWait m_wait;
 };
 
 } // namespace toolkit

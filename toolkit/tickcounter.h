@@ -1,6 +1,7 @@
 // The millisecond tick counter: an unsigned 32-bit count that wraps after about 49.7 days.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace toolkit {
@@ -16,7 +17,13 @@ public:
 class SystemTickCounter final : public TickCounter
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
     std::uint32_t GetTickCount() override;
+
+    // The instant at which the count reaches tick: the first nanosecond of that millisecond.
+    // A tick up to half the wrap behind the count lies in the past.
+    static Clock::time_point instantOf(std::uint32_t tick);
 };
 
 } // namespace toolkit

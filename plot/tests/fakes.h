@@ -4,6 +4,7 @@
 #include "toolkit/eventpump.h"
 #include "toolkit/tickcounter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -27,6 +28,10 @@ public:
         return now;
     }
 
+    // The value of the next reading; a waiting pump moves it on.
+    std::uint32_t next() const { return m_value; }
+    void moveTo(std::uint32_t value) { m_value = value; }
+
     std::vector<std::uint32_t> readings;
 
 private:
@@ -34,7 +39,9 @@ private:
     std::uint32_t m_step;
 };
 
-// Counts its runs, and throws once a pause has plainly become endless.
+// Counts its runs, and throws once a pause has plainly become endless. Its waits record their
+// deadline; with a clock attached, a wait moves it on by wake ms, as an event would end it, or
+// to the deadline if that comes first, as the alarm would.
 class Pump final : public toolkit::EventPump
 {
 public:
@@ -46,7 +53,18 @@ public:
             throw std::runtime_error("the pause does not end");
     }
 
+    void waitUntil(std::uint32_t tick) override
+    {
+        deadlines.push_back(tick);
+        if (!clock || static_cast<std::int32_t>(tick - clock->next()) <= 0)
+            return;
+        clock->moveTo(clock->next() + std::min(tick - clock->next(), wake));
+    }
+
     int pumps = 0;
+    std::vector<std::uint32_t> deadlines;
+    Ticks* clock = nullptr;
+    std::uint32_t wake = 0;
 };
 
 } // namespace fake

@@ -15,6 +15,8 @@ class TestPacing : public QObject
 private slots:
     void delayEndsAtFirstReadingFiveOn_data();
     void delayEndsAtFirstReadingFiveOn();
+    void delaySleepsUntilStartPlusFive_data();
+    void delaySleepsUntilStartPlusFive();
     void delay2PumpsElevenTimesWithoutClock();
     void canvasPausesAreTheirOwn_data();
     void canvasPausesAreTheirOwn();
@@ -61,6 +63,48 @@ void TestPacing::delayEndsAtFirstReadingFiveOn()
     QVERIFY(elapsed(ticks.readings.size() - 1) >= 5u);
     if (ticks.readings.size() > 2)
         QVERIFY(elapsed(ticks.readings.size() - 2) < 5u);
+    QCOMPARE(int(pump.deadlines.size()), pumps - 1);
+    for (const std::uint32_t deadline : pump.deadlines)
+        QCOMPARE(deadline, std::uint32_t(start + 5u));
+}
+
+void TestPacing::delaySleepsUntilStartPlusFive_data()
+{
+    QTest::addColumn<quint32>("start");
+    QTest::addColumn<quint32>("wake");
+    QTest::addColumn<int>("pumps");
+
+    QTest::newRow("the alarm ends the one wait, from 0") << 0u << 100u << 2;
+    QTest::newRow("the alarm ends the one wait, 2 before the wrap") << 0xFFFFFFFEu << 100u << 2;
+    QTest::newRow("the alarm ends the one wait, last value") << 0xFFFFFFFFu << 100u << 2;
+    QTest::newRow("an event every 2 ms, 3 before the wrap") << 0xFFFFFFFDu << 2u << 4;
+    QTest::newRow("an event every 1 ms, from 1000") << 1000u << 1u << 6;
+}
+
+// A clock that stands still while the program runs and moves only while it sleeps: each wait
+// ends at an event or at start + 5, and the pause ends with the reading right after that.
+void TestPacing::delaySleepsUntilStartPlusFive()
+{
+    QFETCH(quint32, start);
+    QFETCH(quint32, wake);
+    QFETCH(int, pumps);
+    fake::Ticks ticks(start, 0);
+    fake::Pump pump;
+    pump.clock = &ticks;
+    pump.wake = wake;
+
+    try {
+        plot::delay(ticks, pump);
+    } catch (const std::runtime_error&) {
+        QFAIL("the pause did not end");
+    }
+
+    QCOMPARE(pump.pumps, pumps);
+    QCOMPARE(int(pump.deadlines.size()), pumps - 1);
+    for (const std::uint32_t deadline : pump.deadlines)
+        QCOMPARE(deadline, std::uint32_t(start + 5u));
+    QCOMPARE(ticks.readings.size(), std::size_t(pumps) + 1);
+    QCOMPARE(ticks.readings.back(), std::uint32_t(start + 5u));
 }
 
 void TestPacing::delay2PumpsElevenTimesWithoutClock()
