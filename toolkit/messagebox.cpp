@@ -59,9 +59,13 @@ OwnerCloseWatch::OwnerCloseWatch(QMessageBox& box, QWidget* owner)
         return;
     owner->installEventFilter(this);
 #ifdef SORTBILD_HAVE_XCB
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        m_protocols = internAtom(x11->connection(), "WM_PROTOCOLS");
-        m_deleteWindow = internAtom(x11->connection(), "WM_DELETE_WINDOW");
+    // Other platforms, offscreen among them, may answer to the X11 interface without a
+    // connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && connection) {
+        m_protocols = internAtom(connection, "WM_PROTOCOLS");
+        m_deleteWindow = internAtom(connection, "WM_DELETE_WINDOW");
         qGuiApp->installNativeEventFilter(this);
     }
 #endif
