@@ -293,28 +293,13 @@ void TestFrmMain::buttonsStayDisabledDuringTheBuild()
 {
     probe::typeCount(*m_form, "30");
     probe::click(*m_form, "btnBuildArray");
-    const QStringList before = probe::listLines(*m_form);
-
-    // The fitting pumps events, so this timer looks in on the build while it runs.
-    int looks = 0;
-    bool allDisabled = true;
-    bool listKept = true;
-    QTimer probeTimer;
-    connect(&probeTimer, &QTimer::timeout, this, [&] {
-        if (!m_form->commandRunning())
-            return;
-        ++looks;
-        allDisabled = allDisabled && probe::allCommandsEnabled(*m_form, false);
-        listKept = listKept && probe::listLines(*m_form) == before;
+    const probe::InsideCommand seen = probe::lookInside(*m_form, [this] {
+        probe::typeCount(*m_form, "60");
+        probe::click(*m_form, "btnBuildArray");
     });
-    probeTimer.start(0);
-    probe::typeCount(*m_form, "60");
-    probe::click(*m_form, "btnBuildArray");
-    probeTimer.stop();
-
-    QVERIFY(looks > 0);
-    QVERIFY(allDisabled);
-    QVERIFY2(listKept, "the list changed before the fitting had ended");
+    QVERIFY(seen.looks > 0);
+    QVERIFY(seen.allDisabled);
+    QVERIFY2(seen.listKept, "the list changed before the fitting had ended");
     QVERIFY(probe::allCommandsEnabled(*m_form, true));
 }
 

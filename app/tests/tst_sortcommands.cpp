@@ -51,27 +51,11 @@ void TestSortCommands::sortLeavesTheDiagonal()
     constexpr int count = 24;
     probe::typeCount(*m_form, QString::number(count));
     probe::click(*m_form, "btnBuildArray");
-    const QStringList built = probe::listLines(*m_form);
-
-    // The pauses pump events, so this timer looks in on the sort while it runs.
-    int looks = 0;
-    bool allDisabled = true;
-    bool listKept = true;
-    QTimer probeTimer;
-    connect(&probeTimer, &QTimer::timeout, this, [&] {
-        if (!m_form->commandRunning())
-            return;
-        ++looks;
-        allDisabled = allDisabled && probe::allCommandsEnabled(*m_form, false);
-        listKept = listKept && probe::listLines(*m_form) == built;
-    });
-    probeTimer.start(0);
-    probe::click(*m_form, button);
-    probeTimer.stop();
-
-    QVERIFY(looks > 0);
-    QVERIFY(allDisabled);
-    QVERIFY2(listKept, "the list changed while the sort ran");
+    const probe::InsideCommand seen
+        = probe::lookInside(*m_form, [&] { probe::click(*m_form, button); });
+    QVERIFY(seen.looks > 0);
+    QVERIFY(seen.allDisabled);
+    QVERIFY2(seen.listKept, "the list changed while the sort ran");
     QVERIFY(probe::allCommandsEnabled(*m_form, true));
 
     QStringList ascending;

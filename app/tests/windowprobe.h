@@ -88,6 +88,32 @@ inline void click(frmMain& form, const QString& button)
     QTest::mouseClick(control<QPushButton>(form, button), Qt::LeftButton);
 }
 
+// Looks in on a command while it runs (its pauses and the fitting pump events, so a timer
+// fires inside it): are all five buttons disabled, and does the list keep its lines?
+struct InsideCommand
+{
+    int looks = 0;
+    bool allDisabled = true;
+    bool listKept = true;
+};
+
+inline InsideCommand lookInside(frmMain& form, const std::function<void()>& command)
+{
+    InsideCommand seen;
+    const QStringList before = listLines(form);
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!form.commandRunning())
+            return;
+        ++seen.looks;
+        seen.allDisabled = seen.allDisabled && allCommandsEnabled(form, false);
+        seen.listKept = seen.listKept && listLines(form) == before;
+    });
+    timer.start(0);
+    command();
+    return seen;
+}
+
 // Runs action while a timer answers the warning box; returns the box's title and text, or
 // nothing if no box was shown.
 struct WarningSeen
