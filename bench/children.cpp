@@ -1,0 +1,92 @@
+// Child processes of the program and of the bench itself.
+#include "bench/children.h"
+
+#include "app/frmmain.h"
+#include "bench/process.h"
+#include "bench/windowbench.h"
+#include "toolkit/look.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+std::int64_t monotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The program prints "first-paint <ns>" on the steady clock, which is the system's monotonic
+// clock and so comparable across processes.
+std::optional<double> oneFirstPaint(const QString& program)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SORTBILD_REPORT_FIRST_PAINT"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const std::int64_t start = monotonicNs();
+    child.start(program, {});
+    std::optional<double> ms;
+    while (!ms && child.waitForReadyRead(10000)) {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            if (line.startsWith("first-paint "))
+                ms = static_cast<double>(line.mid(12).toLongLong() - start) / 1e6;
+        }
+    }
+    child.terminate();
+    if (!child.waitForFinished(5000))
+        child.kill();
+    child.waitForFinished(1000);
+    return ms;
+}
+
+} // namespace
+
+Samples firstPaintMs(const QString& program, int launches)
+{
+    Samples samples;
+    oneFirstPaint(program); // the first start fills the caches; a user's starts find them full
+    for (int i = 0; i < launches; ++i)
+        if (const auto ms = oneFirstPaint(program))
+            samples.add(*ms);
+    return samples;
+}
+
+double childPeakMb(const QString& bench, int count)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(bench, { QStringLiteral("--memory-child"), QString::number(count) });
+    if (!child.waitForFinished(300000) || child.exitCode() != 0)
+        return 0;
+    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+    for (const QByteArray& line : lines)
+        if (line.startsWith("peak-mb "))
+            return line.mid(8).toDouble();
+    return 0;
+}
+
+int runMemoryChild(int argc, char** argv, int count)
+{
+    QApplication application(argc, argv);
+    toolkit::applyDesignLook(application);
+    frmMain form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    build(form, count);
+    click(form, "btnAuswahl");
+    std::printf("peak-mb %.3f\n", peakResidentMb());
+    return 0;
+}
+
+} // namespace bench

@@ -1,0 +1,44 @@
+// Samples of a measured quantity, and the one-line form in which a measuring process reports
+// a figure to the process that prints the table.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class Samples
+{
+public:
+    void add(double value) { m_values.push_back(value); }
+    void append(const Samples& other);
+    std::size_t size() const { return m_values.size(); }
+    bool empty() const { return m_values.empty(); }
+    double median() const;
+    // Nearest rank: the smallest sample that at least 99 % of the samples do not exceed.
+    double p99() const;
+    double sum() const;
+
+private:
+    double quantile(double q) const;
+    std::vector<double> m_values;
+};
+
+// key: what was measured; variant: "wait" for the program's own pause, "spin" for the spinning
+// baseline; p99 only where the figure is a distribution.
+struct Figure
+{
+    std::string key;
+    std::string variant;
+    double median = 0;
+    std::optional<double> p99;
+    std::size_t samples = 0;
+};
+
+Figure figureOf(
+    const std::string& key, const std::string& variant, const Samples& samples, bool distribution);
+std::string formatFigure(const Figure& figure);
+std::optional<Figure> parseFigure(const std::string& line);
+
+} // namespace bench

@@ -1,0 +1,136 @@
+// Rows, goals and verdicts.
+#include "bench/table.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace bench {
+
+namespace {
+
+enum class Goal { None, AtLeast, AtMost, Exactly };
+
+struct Row
+{
+    const char* key;
+    const char* label;
+    const char* unit;
+    Goal goal = Goal::None;
+    double target = 0;
+    bool xOnly = false; // the goal is set for the X server only
+};
+
+const Row rows[] = {
+    { "delay.on_time_pct", "delay: pauses ending on the first reading of start + 5", "%",
+        Goal::AtLeast, 99 },
+    { "delay.past_boundary_ms", "delay: time past the 5 ms tick boundary", "ms", Goal::AtMost,
+        0.1 },
+    { "delay.pumps_per_pause", "delay: pump runs per pause", "" },
+    { "delay.cpu_pct", "CPU during a delay-paced sort (QuikSort)", "% core", Goal::AtMost, 5 },
+    { "quick.rate", "QuikSort: exchanges a second", "/s", Goal::AtLeast, 195, true },
+    { "quick.interval_ms", "QuikSort: time from one exchange to the next", "ms" },
+    { "austausch.rate", "Austauschverfahren (delay2): exchanges a second", "/s", Goal::AtLeast,
+        15000, true },
+    { "austausch.interval_ms", "Austauschverfahren: time from one exchange to the next", "ms" },
+    { "austausch.cpu_pct", "CPU during Austauschverfahren", "% core" },
+    { "idle.cpu_pct", "CPU while idle between commands", "% core", Goal::AtMost, 0.05 },
+    { "idle.events_per_s", "events to the window while idle", "/s", Goal::Exactly, 0 },
+    { "start.first_paint_ms", "start to first paint of the window", "ms", Goal::AtMost, 60, true },
+    { "memory.peak_mb", "peak resident memory, build and sort", "MB", Goal::AtMost, 35 },
+    { "fit.grow.seconds", "fitting grows: whole build", "s" },
+    { "fit.grow.turns_per_s", "fitting grows: turns a second", "/s" },
+    { "fit.grow.surface_resizes_per_step", "fitting grows: surface resizes per pixel step", "",
+        Goal::Exactly, 1 },
+    { "fit.grow.window_resizes_per_change", "fitting grows: window resizes per pixel change", "",
+        Goal::Exactly, 1 },
+    { "fit.shrink.seconds", "fitting shrinks: whole build", "s" },
+    { "fit.shrink.turns_per_s", "fitting shrinks: turns a second", "/s" },
+    { "fit.shrink.surface_resizes_per_step", "fitting shrinks: surface resizes per pixel step", "",
+        Goal::Exactly, 1 },
+    { "fit.shrink.window_resizes_per_change", "fitting shrinks: window resizes per pixel change",
+        "", Goal::Exactly, 1 },
+};
+
+std::string number(double value)
+{
+    char text[32];
+    const double size = std::fabs(value);
+    if (std::isnan(value))
+        return "n/a";
+    if (size >= 100 || value == std::floor(value))
+        std::snprintf(text, sizeof text, "%.0f", value);
+    else if (size >= 1)
+        std::snprintf(text, sizeof text, "%.2f", value);
+    else
+        std::snprintf(text, sizeof text, "%.3g", value);
+    return text;
+}
+
+std::optional<Figure> find(const PlatformFigures& platform, const char* key, const char* variant)
+{
+    for (const Figure& figure : platform.figures)
+        if (figure.key == key && figure.variant == variant)
+            return figure;
+    return {};
+}
+
+std::string goalText(const Row& row)
+{
+    const char* relation = row.goal == Goal::AtLeast ? ">= "
+        : row.goal == Goal::AtMost                   ? "<= "
+                                                     : "= ";
+    if (row.goal == Goal::None)
+        return "";
+    return relation + number(row.target) + (row.xOnly ? " (X)" : "");
+}
+
+std::string verdict(const Row& row, const PlatformFigures& platform, double value)
+{
+    if (row.goal == Goal::None)
+        return "";
+    if (row.xOnly && !platform.xServer)
+        return "(goal under X)";
+    char text[64];
+    switch (row.goal) {
+    case Goal::AtLeast:
+        if (value >= row.target)
+            return "met";
+        std::snprintf(
+            text, sizeof text, "short by %.1f %%", 100 * (row.target - value) / row.target);
+        return text;
+    case Goal::AtMost:
+        if (value <= row.target)
+            return "met";
+        std::snprintf(text, sizeof text, "over by %s", number(value - row.target).c_str());
+        return text;
+    default:
+        return std::fabs(value - row.target) < 1e-9 ? "met"
+                                                    : "off by " + number(value - row.target);
+    }
+}
+
+} // namespace
+
+void printTable(std::ostream& out, const std::vector<PlatformFigures>& platforms)
+{
+    out << "| figure | platform | median | p99 | spinning | ratio | goal | verdict |\n"
+        << "|---|---|---|---|---|---|---|---|\n";
+    for (const Row& row : rows) {
+        for (const PlatformFigures& platform : platforms) {
+            const auto figure = find(platform, row.key, "wait");
+            if (!figure)
+                continue;
+            const auto spin = find(platform, row.key, "spin");
+            const std::string unit = *row.unit ? std::string(" ") + row.unit : "";
+            out << "| " << row.label << " | " << platform.platform << " | "
+                << number(figure->median) << unit << " | "
+                << (figure->p99 ? number(*figure->p99) + unit : "") << " | "
+                << (spin ? number(spin->median) + unit : "") << " | "
+                << (spin && spin->median != 0 ? number(figure->median / spin->median) : "") << " | "
+                << goalText(row) << " | " << verdict(row, platform, figure->median) << " |\n";
+        }
+    }
+}
+
+} // namespace bench

@@ -1,0 +1,33 @@
+// Measurements on a real main window: the display fitting, the sorts with their pauses, and
+// the window at rest between commands.
+#pragma once
+
+#include "bench/figures.h"
+
+#include <string_view>
+#include <vector>
+
+class frmMain;
+
+namespace bench {
+
+struct Settings
+{
+    int sortCount = 650; // values of the sets the sorts run on
+    int sortRuns = 3; // runs of each sort and pause
+    int fitFrom = 159; // the fitting grows from here to fitTo, then shrinks to fitBack
+    int fitTo = 650;
+    int fitBack = 10;
+    int fitRuns = 3;
+    double idleSeconds = 3;
+};
+
+// Types the count into the window and clicks "Build Array", as a user would.
+void build(frmMain& form, int count);
+// Clicks the named command button; the command has run to its end when this returns.
+void click(frmMain& form, std::string_view button);
+
+// Every figure measured on the window, in the order the table shows them.
+std::vector<Figure> measureWindow(frmMain& form, const Settings& settings);
+
+} // namespace bench
