@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Fuzzes the count reader with libFuzzer under ASan and UBSan: first the committed corpus
+# (fuzz/corpus), then FUZZ_SECONDS (30) of new inputs. A clang build of its own in build-fuzz/.
+# A longer run, keeping what it finds in a folder of your own:
+#   FUZZ_SECONDS=3600 FUZZ_WORK=$HOME/sortbild-fuzz scripts/checks/30-fuzz.sh
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="$root/build-fuzz"
+seconds=${FUZZ_SECONDS:-30}
+work=${FUZZ_WORK:-$(mktemp -d)}
+mkdir -p "$work"
+[[ -n ${FUZZ_WORK:-} ]] || trap 'rm -rf "$work"' EXIT
+
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=OFF -DSORTBILD_FUZZ=ON
+fi
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_countreader
+fuzzer="$build/fuzz/fuzz_countreader"
+
+# A finding is written to the work folder, never into the checkout.
+"$fuzzer" -artifact_prefix="$work/" -runs=0 "$root/fuzz/corpus"
+"$fuzzer" -artifact_prefix="$work/" -max_total_time="$seconds" -print_final_stats=1 \
+    "$work" "$root/fuzz/corpus"
