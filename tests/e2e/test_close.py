@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+# Closing the window through the window manager while a command runs, or over the warning box:
+# the program ends at once with 0, says nothing and leaves no window behind.
+import os
+import time
+
+import harness
+
+GONE_WITHIN = 2.0  # seconds from the close request to the end of the process
+
+
+def close_button(app):
+    """The close box at the right end of openbox's title bar, in screen pixels."""
+    client = app.geometry()
+    left, right, top, _ = app.frame_extents()
+    outer_right = client.x + client.w + right
+    return outer_right - 11, client.y - top + top // 2
+
+
+def ended(app, request, checks, situation):
+    """Sends the close request, then checks how the program ended."""
+    started = time.monotonic()
+    request()
+    try:
+        code = app.app.wait(GONE_WITHIN + 3)
+    except harness.subprocess.TimeoutExpired:
+        code = None
+    took = time.monotonic() - started
+    checks.check(f"{situation}: the program ends with 0", code == 0, f"exit code {code}")
+    checks.check(f"{situation}: within {GONE_WITHIN:g} s", code is not None and took <= GONE_WITHIN,
+                 f"{took:.2f} s")
+    left = app.x(["xdotool", "search", "--onlyvisible", "--name", "."], check=False).split()
+    titles = [app.x(["xdotool", "getwindowname", w], check=False).strip() for w in left]
+    mine = [t for t in titles if t in (harness.TITLE, "Warnung")]
+    checks.check(f"{situation}: no window is left", not mine, f"still there: {mine}")
+    with open(os.path.join(app.artifacts, "sortbild.log"), "rb") as log:
+        said = log.read().decode(errors="replace")
+    checks.check(f"{situation}: nothing on stderr or stdout", not said, said[:400])
+
+
+def alt_f4(app):
+    app.x(["xdotool", "windowactivate", "--sync", app.window])
+    app.x(["xdotool", "key", "--clearmodifiers", "alt+F4"])
+
+
+def running(app, checks, situation):
+    """The command is still under way: its buttons are disabled."""
+    enabled = app.buttons_enabled(app.screenshot_quiet())
+    return checks.check(f"{situation}: closed while the command runs", not any(enabled.values()),
+                        f"enabled: {[name for name, on in enabled.items() if on]}")
+
+
+def during_fitting(binary, checks):
+    situation = "fitting 159 to 650, Alt+F4"
+    with harness.App(binary, "close-fitting") as app:
+        app.type_into("edtAnzahl", "650")
+        app.click("btnBuildArray")
+        time.sleep(0.5)
+        running(app, checks, situation)
+        ended(app, lambda: alt_f4(app), checks, situation)
+
+
+def during_sort(binary, checks):
+    situation = "Austauschverfahren, Alt+F4"
+    with harness.App(binary, "close-sort") as app:
+        app.build(159)
+        app.click("btnAustausch")
+        time.sleep(0.5)
+        running(app, checks, situation)
+        ended(app, lambda: alt_f4(app), checks, situation)
+
+
+def over_warning_box(binary, checks):
+    situation = "warning box open, the main window's close box"
+    with harness.App(binary, "close-warning") as app:
+        app.type_into("edtAnzahl", "5")
+        app.click("btnBuildArray")
+        box = harness.wait_until(
+            lambda: app.x(["xdotool", "search", "--onlyvisible", "--name", "^Warnung$"],
+                          check=False).split(), 20, "the warning box")
+        checks.check(f"{situation}: the box is up", bool(box))
+        x, y = close_button(app)
+
+        def click_close_box():
+            app.x(["xdotool", "mousemove", "--sync", str(x), str(y)])
+            app.x(["xdotool", "click", "1"])
+
+        ended(app, click_close_box, checks, situation)
+
+
+def test(binary, checks):
+    during_fitting(binary, checks)
+    during_sort(binary, checks)
+    over_warning_box(binary, checks)
+
+
+if __name__ == "__main__":
+    raise SystemExit(harness.run(test))
