@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The whole ctest suite, end-to-end tests included, on a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/); the first report of either fails it.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="$root/build-asan"
+jobs=${JOBS:-$(nproc)}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+    -DSORTBILD_SANITIZE=ON
+cmake --build "$build" -j "$jobs"
+
+# LeakSanitizer is told to overlook one-time allocations of system libraries only (the
+# suppression file says which); a leak in our own code still fails the run.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error
