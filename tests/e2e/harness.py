@@ -1,0 +1,530 @@
+# Drives the real sortbild window under Xvfb and openbox: clicks, typing, screenshots, pixels.
+"""End-to-end harness for sortbild.
+
+A test file builds on App:
+
+    with harness.App(binary, "build") as app:
+        app.build(20)
+        shot = app.screenshot("after-build")
+        points = shot.yellow_points(app.surface(shot))
+
+Positions are given as the window's design does, in twips (15 to a pixel at 96 dpi), relative
+to the client area or, for the controls inside the frame, to the frame's top left corner.
+"""
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
+
+TITLE = "Sorierung von Arrays bildlich dargestellt"
+SCREEN = (1024, 768)
+TWIPS_PER_PIXEL = 15
+
+YELLOW = (255, 255, 0)
+BLACK = (0, 0, 0)
+
+# Design layout in twips: (container, left, top, width, height). The container is "client"
+# (the window's client area) or "fraConf" (relative to the frame's outer top left).
+CONTROLS = {
+    "picDisplay": ("client", 50, 120, 2415, 2415),
+    "fraConf": ("client", 2520, 0, 3975, 2535),
+    "edtAnzahl": ("fraConf", 120, 240, 495, 285),
+    "btnBuildArray": ("fraConf", 120, 600, 2415, 255),
+    "btnAuswahl": ("fraConf", 120, 1080, 2415, 255),
+    "btnAustausch": ("fraConf", 120, 1440, 2415, 255),
+    "btnShellSort": ("fraConf", 120, 1800, 2415, 255),
+    "btnQuickSort": ("fraConf", 120, 2160, 2415, 255),
+    "lstValues": ("fraConf", 2640, 240, 1215, 2175),
+}
+COMMAND_BUTTONS = ("btnBuildArray", "btnAuswahl", "btnAustausch", "btnShellSort", "btnQuickSort")
+DESIGN_CLIENT_WIDTH = 6540
+
+# Enabled button text is near black; disabled text is a light grey.
+ENABLED_TEXT_MAX_LEVEL = 100
+
+TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import")
+
+
+class HarnessError(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def px(twips):
+    """Twips to whole pixels, rounded half away from zero as the window rounds them."""
+    return int(twips / TWIPS_PER_PIXEL + 0.5)
+
+
+class Rect:
+    def __init__(self, x, y, w, h):
+        self.x, self.y, self.w, self.h = x, y, w, h
+
+    def centre(self):
+        return self.x + self.w // 2, self.y + self.h // 2
+
+    def moved(self, dx, dy):
+        return Rect(self.x + dx, self.y + dy, self.w, self.h)
+
+    def __repr__(self):
+        return f"{self.w}x{self.h}+{self.x}+{self.y}"
+
+
+class Image:
+    """An RGB screenshot of the whole screen, read in coordinates relative to the client area's
+    corner; client is the client area in those coordinates."""
+
+    def __init__(self, width, height, data, client):
+        self.width, self.height, self.data = width, height, data
+        self.ox, self.oy = client.x, client.y
+        self.client = Rect(0, 0, client.w, client.h)
+
+    def pixel(self, x, y):
+        x, y = x + self.ox, y + self.oy
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return None
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i : i + 3])
+
+    def row(self, rect, y):
+        """The raw RGB bytes of one row of rect, in rect coordinates (y from 0)."""
+        start = ((rect.y + y + self.oy) * self.width + rect.x + self.ox) * 3
+        return self.data[start : start + rect.w * 3]
+
+    def region(self, rect):
+        return b"".join(self.row(rect, y) for y in range(rect.h))
+
+    def colours(self, rect):
+        """Every colour in rect, with how often it occurs."""
+        counts = {}
+        for y in range(rect.h):
+            line = self.row(rect, y)
+            for i in range(0, len(line), 3):
+                key = tuple(line[i : i + 3])
+                counts[key] = counts.get(key, 0) + 1
+        return counts
+
+    def find(self, rect, colour):
+        """The (x, y) positions in rect, relative to its corner, that have exactly this colour."""
+        found = []
+        needle = bytes(colour)
+        for y in range(rect.h):
+            line = self.row(rect, y)
+            i = line.find(needle)
+            while i >= 0:
+                if i % 3 == 0:
+                    found.append((i // 3, y))
+                i = line.find(needle, i + 1)
+        return found
+
+    def yellow_points(self, rect):
+        return set(self.find(rect, YELLOW))
+
+    def darkest(self, rect):
+        """The lowest channel value in rect: text on a button is its darkest part."""
+        return min(self.region(rect)) if rect.w > 0 and rect.h > 0 else 255
+
+    def save_png(self, path, rect=None):
+        if rect is None:
+            rect = Rect(-self.ox, -self.oy, self.width, self.height)
+        rect = self._clip(rect)
+        raw = b"".join(b"\x00" + self.row(rect, y) for y in range(rect.h))
+
+        def chunk(kind, body):
+            crc = zlib.crc32(kind + body) & 0xFFFFFFFF
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", crc)
+
+        header = struct.pack(">IIBBBBB", rect.w, rect.h, 8, 2, 0, 0, 0)
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header))
+            out.write(chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+    def _clip(self, rect):
+        x0 = max(rect.x, -self.ox)
+        y0 = max(rect.y, -self.oy)
+        x1 = min(rect.x + rect.w, self.width - self.ox)
+        y1 = min(rect.y + rect.h, self.height - self.oy)
+        return Rect(x0, y0, max(0, x1 - x0), max(0, y1 - y0))
+
+
+def parse_ppm(blob):
+    """A binary 8-bit PPM (P6) as (width, height, rgb bytes)."""
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while blob[pos : pos + 1].isspace():
+            pos += 1
+        if blob[pos : pos + 1] == b"#":
+            pos = blob.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not blob[end : end + 1].isspace():
+            end += 1
+        fields.append(blob[pos:end])
+        pos = end
+    magic, width, height, maxval = fields[0], int(fields[1]), int(fields[2]), int(fields[3])
+    if magic != b"P6" or maxval != 255:
+        raise HarnessError(f"unexpected screenshot format {magic!r} maxval {maxval}")
+    data = blob[pos + 1 : pos + 1 + width * height * 3]
+    return width, height, data
+
+
+def wait_until(predicate, timeout, what, interval=0.1):
+    """Polls predicate until it returns something truthy; that value is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise HarnessError(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+class App:
+    """One X server with openbox and one running sortbild, for the length of a with block."""
+
+    def __init__(self, binary, name, artifacts=None):
+        self.binary = os.path.abspath(binary)
+        base = artifacts or os.environ.get("E2E_ARTIFACTS") or os.path.join(os.getcwd(), "e2e")
+        self.artifacts = os.path.join(base, name)
+        self.procs = []
+        self.logs = []
+        self.window = None
+        self.app = None
+        self.shots = 0
+
+    # --- life cycle -------------------------------------------------------------------------
+
+    def __enter__(self):
+        missing = [tool for tool in TOOLS if not shutil.which(tool)]
+        if "Xvfb" in missing:
+            raise Skip("Xvfb is not installed (scripts/install-deps installs it)")
+        if missing:
+            raise HarnessError(f"missing {', '.join(missing)}: scripts/install-deps installs them")
+        os.makedirs(self.artifacts, exist_ok=True)
+        self.runtime = tempfile.mkdtemp(prefix="sortbild-e2e-")
+        try:
+            self._start_x()
+            self._start_wm()
+            self._start_app()
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def __exit__(self, kind, value, tb):
+        if kind is not None:
+            try:
+                self.screenshot("failure")
+            except Exception:
+                pass
+        self._stop()
+        return False
+
+    def _log(self, name):
+        self.logs.append(open(os.path.join(self.artifacts, name), "wb"))
+        return self.logs[-1]
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=self._log("xvfb.log"), stderr=subprocess.STDOUT)
+        os.close(write_end)
+        self.procs.append(xvfb)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                os.close(read_end)
+                raise HarnessError("Xvfb did not report a display (see xvfb.log)")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
+        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime, LC_ALL="C.UTF-8")
+        self.env = env
+
+    def _start_wm(self):
+        self.procs.append(subprocess.Popen(
+            ["openbox", "--sm-disable"], env=self.env,
+            stdout=self._log("openbox.log"), stderr=subprocess.STDOUT))
+        wait_until(lambda: "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                check=False), 20, "openbox to manage the screen")
+        # The pointer starts in the middle of the screen, where it would hover over a button.
+        self.x(["xdotool", "mousemove", "--sync", str(SCREEN[0] - 1), str(SCREEN[1] - 1)])
+
+    def _start_app(self):
+        self.app = subprocess.Popen([self.binary], env=self.env, stdin=subprocess.DEVNULL,
+                                    stdout=self._log("sortbild.log"), stderr=subprocess.STDOUT)
+        self.procs.append(self.app)
+
+        def found():
+            if self.app.poll() is not None:
+                raise HarnessError(f"sortbild exited with {self.app.returncode} before its window")
+            out = self.x(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE],
+                         check=False)
+            ids = out.split()
+            return ids[0] if ids else None
+
+        self.window = wait_until(found, 30, "the window to appear")
+        self.wait_settled()
+
+    def _stop(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        self.procs = []
+        for log in self.logs:
+            log.close()
+        self.logs = []
+        shutil.rmtree(getattr(self, "runtime", ""), ignore_errors=True)
+
+    def close_via_wm(self, timeout=10):
+        """Closes the window with openbox's Alt+F4, as a user would; returns the exit code."""
+        self.x(["xdotool", "windowactivate", "--sync", self.window])
+        self.x(["xdotool", "key", "--clearmodifiers", "alt+F4"])
+        try:
+            return self.app.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    # --- X queries --------------------------------------------------------------------------
+
+    def x(self, argv, check=True):
+        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=30)
+        if check and done.returncode != 0:
+            raise HarnessError(f"{' '.join(argv)} failed: {done.stderr.decode().strip()}")
+        return done.stdout.decode(errors="replace")
+
+    def geometry(self):
+        """The client area: its absolute position and its size, in pixels."""
+        values = {}
+        for line in self.x(["xwininfo", "-id", self.window]).splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return Rect(int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                    int(values["Width"]), int(values["Height"]))
+
+    def frame_extents(self):
+        """The window manager's frame around the client: left, right, top, bottom."""
+        out = self.x(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"])
+        _, _, values = out.partition("=")
+        return tuple(int(v) for v in values.split(","))
+
+    def prop(self, name):
+        out = self.x(["xprop", "-id", self.window, name], check=False)
+        return out.partition("=")[2].strip() if "=" in out else ""
+
+    # --- layout -----------------------------------------------------------------------------
+
+    def control(self, name, client=None):
+        """A control's rectangle relative to the client area, in pixels."""
+        container, left, top, width, height = CONTROLS[name]
+        rect = Rect(px(left), px(top), px(width), px(height))
+        if container == "fraConf":
+            # The fitting moves the frame with the window's right edge.
+            client = client or self.geometry()
+            shift = client.w - px(DESIGN_CLIENT_WIDTH)
+            rect = rect.moved(px(CONTROLS["fraConf"][1]) + shift, px(CONTROLS["fraConf"][2]))
+        return rect
+
+    def surface(self, shot):
+        """The drawing surface as shown: from its design corner, as far as it is dark or lit."""
+        x0, y0 = px(CONTROLS["picDisplay"][1]), px(CONTROLS["picDisplay"][2])
+        inside = {BLACK, YELLOW}
+        w = 0
+        while shot.pixel(x0 + w, y0) in inside:
+            w += 1
+        h = 0
+        while shot.pixel(x0, y0 + h) in inside:
+            h += 1
+        return Rect(x0, y0, w, h)
+
+    # --- input ------------------------------------------------------------------------------
+
+    def click(self, name):
+        client = self.geometry()
+        cx, cy = self.control(name, client).centre()
+        self.x(["xdotool", "mousemove", "--sync", str(client.x + cx), str(client.y + cy)])
+        self.x(["xdotool", "click", "1"])
+
+    def type_into(self, name, text):
+        self.click(name)
+        self.x(["xdotool", "key", "--clearmodifiers", "ctrl+a"])
+        self.x(["xdotool", "type", "--delay", "20", text])
+
+    def press(self, name, timeout=60):
+        """Clicks a command button and waits until the command has ended."""
+        before = self.screenshot_quiet()
+        self.click(name)
+        return self.wait_settled(changed_from=before, timeout=timeout)
+
+    def build(self, count, timeout=60):
+        self.type_into("edtAnzahl", str(count))
+        return self.press("btnBuildArray", timeout)
+
+    # --- screenshots ------------------------------------------------------------------------
+
+    def screenshot_quiet(self):
+        """The screen now, with (0, 0) at the client area's corner; nothing saved."""
+        client = self.geometry()
+        done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=30)
+        if done.returncode != 0:
+            raise HarnessError("import failed: " + done.stderr.decode().strip())
+        width, height, data = parse_ppm(done.stdout)
+        return Image(width, height, data, client)
+
+    def screenshot(self, step):
+        """Takes a screenshot and keeps it as NN-step.png (whole screen) in the artifacts."""
+        shot = self.screenshot_quiet()
+        self.shots += 1
+        shot.save_png(os.path.join(self.artifacts, "%02d-%s.png" % (self.shots, step)))
+        return shot
+
+    def save_window(self, shot, path, margin=0):
+        """Saves the window as a user sees it, title bar and frame included."""
+        left, right, top, bottom = self.frame_extents()
+        c = shot.client
+        shot.save_png(path, Rect(c.x - left - margin, c.y - top - margin,
+                                 c.w + left + right + 2 * margin, c.h + top + bottom + 2 * margin))
+
+    def buttons_enabled(self, shot):
+        """Which command buttons show the dark text of an enabled button."""
+        return {name: shot.darkest(self.inner(name, shot)) <= ENABLED_TEXT_MAX_LEVEL
+                for name in COMMAND_BUTTONS}
+
+    def inner(self, name, shot):
+        """A control's rectangle less its border, where only its caption is drawn."""
+        rect = self.control(name, shot.client)
+        return Rect(rect.x + 3, rect.y + 3, rect.w - 6, rect.h - 6)
+
+    def watch(self, condition, timeout):
+        """Takes screenshots until condition(shot) holds or timeout seconds have passed; returns
+        the last screenshot and whether it held."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.screenshot_quiet()
+            held = bool(condition(shot))
+            if held or time.monotonic() > deadline:
+                return shot, held
+
+    def wait_settled(self, changed_from=None, timeout=60):
+        """Waits until the window stands still with all command buttons enabled.
+
+        With changed_from, the window must also differ from that earlier screenshot, so that a
+        command that has not started yet is not taken for one that has ended."""
+        last = {"pixels": None, "why": "no screenshot yet"}
+        before = changed_from.region(changed_from.client) if changed_from else None
+
+        def settled():
+            shot = self.screenshot_quiet()
+            pixels = shot.region(shot.client)
+            previous, last["pixels"] = last["pixels"], pixels
+            disabled = [name for name, on in self.buttons_enabled(shot).items() if not on]
+            if pixels == before:
+                last["why"] = "the window never changed"
+            elif disabled:
+                last["why"] = "still disabled: " + ", ".join(disabled)
+            elif pixels != previous:
+                last["why"] = "the window kept changing"
+            else:
+                return shot
+            return None
+
+        try:
+            return wait_until(settled, timeout, "the window to settle", interval=0.15)
+        except HarnessError as error:
+            raise HarnessError(f"{error} ({last['why']})") from None
+
+
+def value_set_problem(points, count):
+    """What is wrong with the points of a freshly built set of count values, or "".
+
+    Slots 0 to count - 1 hold 1 to count once each and slot count holds 0, so each column
+    0..count and each row 0..count has exactly one point, and (count, 0) is lit."""
+    columns = sorted(x for x, _ in points)
+    rows = sorted(y for _, y in points)
+    if len(points) != count + 1:
+        return f"{len(points)} points, not {count + 1}"
+    if columns != list(range(count + 1)):
+        return f"columns {columns[:3]}..{columns[-3:]} are not one each of 0..{count}"
+    if rows != list(range(count + 1)):
+        return f"rows {rows[:3]}..{rows[-3:]} are not one each of 0..{count}"
+    if (count, 0) not in points:
+        return f"no point at ({count}, 0) for the last slot"
+    return ""
+
+
+def outer_rect(client, extents):
+    """The window's outer rectangle on screen from its client area and the frame extents."""
+    left, right, top, bottom = extents
+    return Rect(client.x - left, client.y - top, client.w + left + right, client.h + top + bottom)
+
+
+def centring_error(outer):
+    """How far the window is from centred, 10 px (150 twips) above the middle: (dx, dy)."""
+    want_x = SCREEN[0] / 2 - outer.w / 2
+    want_y = SCREEN[1] / 2 - outer.h / 2 - px(150)
+    return outer.x - want_x, outer.y - want_y
+
+
+class Checks:
+    """Named checks, each printed as it is made; the closing line counts them."""
+
+    def __init__(self):
+        self.passed = 0
+        self.failed = []
+
+    def check(self, name, ok, detail=""):
+        if ok:
+            self.passed += 1
+            print(f"ok   {name}", flush=True)
+        else:
+            self.failed.append(name)
+            print(f"FAIL {name}" + (f": {detail}" if detail else ""), flush=True)
+        return ok
+
+    def finish(self):
+        print(f"{self.passed} passed, {len(self.failed)} failed", flush=True)
+        return 0 if not self.failed else 1
+
+
+def run(test):
+    """Runs test(binary, checks) as a script: exit 0 on success, 1 on failure, 77 to skip."""
+    if len(sys.argv) != 2:
+        print(f"usage: {sys.argv[0]} path/to/sortbild", file=sys.stderr)
+        return 2
+    # CTest ends a test that runs too long with SIGTERM; leave no X server behind then.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    checks = Checks()
+    try:
+        test(sys.argv[1], checks)
+    except Skip as reason:
+        print(f"SKIP {reason}")
+        return SKIP
+    except HarnessError as error:
+        checks.check("harness", False, str(error))
+    return checks.finish()
