@@ -55,17 +55,19 @@ def during_fitting(binary, checks):
     with harness.App(binary, "close-fitting") as app:
         app.type_into("edtAnzahl", "650")
         app.click("btnBuildArray")
-        time.sleep(0.5)
+        time.sleep(0.3)
         running(app, checks, situation)
         ended(app, lambda: alt_f4(app), checks, situation)
 
 
 def during_sort(binary, checks):
-    situation = "Austauschverfahren, Alt+F4"
+    # ShellSort pauses at least 5 ms at each of its thousand-odd exchanges of 160 slots, so it
+    # is still running when the close comes; the exchange sort's pauses are too short to be sure.
+    situation = "ShellSort, Alt+F4"
     with harness.App(binary, "close-sort") as app:
         app.build(159)
-        app.click("btnAustausch")
-        time.sleep(0.5)
+        app.click("btnShellSort")
+        time.sleep(0.3)
         running(app, checks, situation)
         ended(app, lambda: alt_f4(app), checks, situation)
 
