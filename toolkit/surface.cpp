@@ -1,4 +1,4 @@
-// Pixels kept in a QImage; a paint copies only the rectangle that needs it.
+// Pixels kept in a QImage; at most one paint a frame, copying only the rectangle that needs it.
 #include "toolkit/surface.h"
 
 #include <QPaintEvent>
@@ -6,19 +6,29 @@
 
 namespace toolkit {
 
+namespace {
+// About one frame of a 60 Hz display: more repaints than that a second nobody sees.
+constexpr qint64 frameMs = 16;
+// A region of more rectangles than this costs more to merge than its bounding box to paint.
+constexpr int mostRects = 32;
+} // namespace
+
 Surface::Surface(QColor background, QWidget* parent)
     : QWidget(parent)
     , m_background(background)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::TabFocus);
+    m_nextFrame.setSingleShot(true);
+    m_nextFrame.setTimerType(Qt::PreciseTimer);
+    connect(&m_nextFrame, &QTimer::timeout, this, &Surface::repaintChanged);
 }
 
 void Surface::clear()
 {
     fitImage();
     m_image.fill(m_background);
-    update();
+    invalidate(rect());
 }
 
 void Surface::setPixel(int x, int y, QRgb colour)
@@ -30,11 +40,39 @@ void Surface::setPixel(int x, int y, QRgb colour)
     if (line[x] == colour)
         return;
     line[x] = colour;
-    update(x, y, 1, 1);
+    invalidate(QRect(x, y, 1, 1));
+}
+
+// Every repaint ends in a flush to the display, and under X the next flush that touches the
+// same pixels waits for the server to finish the last one; at thousands of exchanges a second
+// a sort spent its time waiting. So a frame has one paint: what is drawn before it goes into
+// it, what is drawn after it waits for the frame's end. The timer runs only while changes
+// wait, so a window at rest has none.
+void Surface::invalidate(const QRect& area)
+{
+    if (m_paintAsked || !m_sincePaint.isValid() || m_sincePaint.elapsed() >= frameMs) {
+        m_paintAsked = true;
+        update(area);
+        return;
+    }
+    m_changed += area;
+    if (m_changed.rectCount() > mostRects)
+        m_changed = m_changed.boundingRect();
+    if (!m_nextFrame.isActive())
+        m_nextFrame.start(static_cast<int>(frameMs - m_sincePaint.elapsed()));
+}
+
+void Surface::repaintChanged()
+{
+    m_paintAsked = true;
+    update(m_changed);
+    m_changed = QRegion();
 }
 
 void Surface::paintEvent(QPaintEvent* event)
 {
+    m_paintAsked = false;
+    m_sincePaint.start();
     QPainter painter(this);
     const QRect area = event->rect();
     painter.drawImage(area, m_image, area);

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 namespace toolkit {
@@ -36,11 +39,17 @@ protected:
 
 private:
     void fitImage() const;
+    void invalidate(const QRect& area);
+    void repaintChanged();
 
     QColor m_background;
     // Follows the widget's size; mutable because a hidden widget's new size is only learnt
     // when the image is next used.
     mutable QImage m_image;
+    QRegion m_changed; // drawn in this frame, after its paint
+    QElapsedTimer m_sincePaint;
+    bool m_paintAsked = false; // an update() is on its way to paintEvent
+    QTimer m_nextFrame;
 };
 
 } // namespace toolkit

@@ -1,0 +1,88 @@
+// Tests of how the surface brings its pixels to the screen: one paint a frame, nothing lost
+// at the end of a burst, and nothing at all while nothing changes.
+#include "toolkit/surface.h"
+
+#include <QPaintEvent>
+#include <QTest>
+#include <vector>
+
+namespace {
+
+// Records the region of every paint the surface receives.
+class PaintLog final : public QObject
+{
+public:
+    explicit PaintLog(QWidget& widget) { widget.installEventFilter(this); }
+
+    std::vector<QRegion> paints;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paints.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+QRegion paintedSince(const PaintLog& log, std::size_t first)
+{
+    QRegion painted;
+    for (std::size_t i = first; i < log.paints.size(); ++i)
+        painted += log.paints[i];
+    return painted;
+}
+
+} // namespace
+
+class TestSurfaceFrames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void burstIsPaintedWhole_data();
+    void burstIsPaintedWhole();
+};
+
+void TestSurfaceFrames::burstIsPaintedWhole_data()
+{
+    QTest::addColumn<int>("points");
+
+    QTest::newRow("one point") << 1;
+    QTest::newRow("one exchange, four points") << 4;
+    QTest::newRow("a burst of 500 points") << 500;
+}
+
+// A sort draws far faster than a screen shows: what it draws right after a paint waits for
+// the frame's end, and must then be painted, however many points came, and the surface must
+// fall quiet afterwards.
+void TestSurfaceFrames::burstIsPaintedWhole()
+{
+    QFETCH(int, points);
+    QWidget window;
+    window.resize(700, 700);
+    auto* surface = new toolkit::Surface(Qt::black, &window);
+    surface->setGeometry(0, 0, 652, 652);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PaintLog log(*surface);
+
+    surface->setPixel(1, 1, qRgb(255, 255, 0));
+    QTRY_VERIFY(paintedSince(log, 0).contains(QPoint(1, 1)));
+    const std::size_t afterFirst = log.paints.size();
+    QRegion drawn;
+    for (int i = 0; i < points; ++i) {
+        const QPoint point((i * 37) % 650, (i * 101) % 650);
+        surface->setPixel(point.x(), point.y(), qRgb(255, 255, 0));
+        drawn += QRect(point, QSize(1, 1));
+    }
+    QTRY_VERIFY((drawn - paintedSince(log, afterFirst)).isEmpty());
+    QVERIFY(log.paints.size() - afterFirst <= 2);
+
+    const std::size_t settled = log.paints.size();
+    QTest::qWait(100);
+    QCOMPARE(log.paints.size(), settled);
+}
+
+QTEST_MAIN(TestSurfaceFrames)
+#include "tst_surfaceframes.moc"
