@@ -73,7 +73,7 @@ struct FitRun
 {
     double seconds = 0;
     double turns = 0;
-    double surfaceResizesPerStep = 0;
+    double surfaceResizesPerChange = 0;
     double windowResizesPerChange = 0;
 };
 
@@ -82,7 +82,7 @@ FitRun fitOnce(frmMain& form, int count)
     toolkit::Surface& surface = surfaceOf(form);
     EventCounter surfaceResizes(surface, { QEvent::Resize });
     EventCounter windowResizes(form, { QEvent::Resize });
-    const int innerBefore = surface.innerWidth();
+    const QSize innerBefore(surface.innerWidth(), surface.innerHeight());
     const float widthBefore = form.outerWidth();
     const int pixelResizesBefore = form.pixelResizes();
 
@@ -91,9 +91,12 @@ FitRun fitOnce(frmMain& form, int count)
     FitRun run;
     run.seconds = secondsSince(start);
     run.turns = std::abs(static_cast<double>(form.outerWidth() - widthBefore));
-    const int steps = std::abs(surface.innerWidth() - innerBefore);
+    // Each turn moves the width and the height by at most one pixel, so every pixel between
+    // the old and the new size is one changed value.
+    const int steps = std::abs(surface.innerWidth() - innerBefore.width())
+        + std::abs(surface.innerHeight() - innerBefore.height());
     const int changes = form.pixelResizes() - pixelResizesBefore;
-    run.surfaceResizesPerStep = steps ? static_cast<double>(surfaceResizes.count) / steps : 0;
+    run.surfaceResizesPerChange = steps ? static_cast<double>(surfaceResizes.count) / steps : 0;
     run.windowResizesPerChange = changes ? static_cast<double>(windowResizes.count) / changes : 0;
     return run;
 }
@@ -105,12 +108,12 @@ void addFitFigures(
     for (const FitRun& run : runs) {
         seconds.add(run.seconds);
         rate.add(run.turns / run.seconds);
-        surface.add(run.surfaceResizesPerStep);
+        surface.add(run.surfaceResizesPerChange);
         window.add(run.windowResizesPerChange);
     }
     figures.push_back(figureOf(key + ".seconds", "wait", seconds, false));
     figures.push_back(figureOf(key + ".turns_per_s", "wait", rate, false));
-    figures.push_back(figureOf(key + ".surface_resizes_per_step", "wait", surface, false));
+    figures.push_back(figureOf(key + ".surface_resizes_per_change", "wait", surface, false));
     figures.push_back(figureOf(key + ".window_resizes_per_change", "wait", window, false));
 }
 
