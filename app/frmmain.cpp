@@ -63,6 +63,9 @@ void frmMain::createControls()
     lstValues->setUniformItemSizes(true);
     lstValues->setSelectionMode(QAbstractItemView::SingleSelection);
     lblAnzahl->setBuddy(edtAnzahl.widget());
+    picDisplay->setAccessibleName(QStringLiteral("Darstellung"));
+    edtAnzahl->setAccessibleName(lblAnzahl->text());
+    lstValues->setAccessibleName(QStringLiteral("Werte"));
 
     picDisplay->setObjectName(QStringLiteral("picDisplay"));
     fraConf->setObjectName(QStringLiteral("fraConf"));

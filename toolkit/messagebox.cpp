@@ -116,6 +116,7 @@ void showMessage(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("msgWarnung"));
+    box.setAccessibleDescription(text); // read out with the title when the box comes up
     const OwnerCloseWatch watch(box, parent ? parent->window() : nullptr);
     box.exec();
 }

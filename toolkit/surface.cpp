@@ -1,6 +1,7 @@
 // Pixels kept in a QImage; at most one paint a frame, copying only the rectangle that needs it.
 #include "toolkit/surface.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -11,6 +12,14 @@ namespace {
 constexpr qint64 frameMs = 16;
 // A region of more rectangles than this costs more to merge than its bounding box to paint.
 constexpr int mostRects = 32;
+
+// A screen reader announces the surface as a picture, not as an empty pane.
+QAccessibleInterface* accessibleSurface(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("toolkit::Surface") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+}
 } // namespace
 
 Surface::Surface(QColor background, QWidget* parent)
@@ -22,6 +31,8 @@ Surface::Surface(QColor background, QWidget* parent)
     m_nextFrame.setSingleShot(true);
     m_nextFrame.setTimerType(Qt::PreciseTimer);
     connect(&m_nextFrame, &QTimer::timeout, this, &Surface::repaintChanged);
+    static const bool accessible = (QAccessible::installFactory(accessibleSurface), true);
+    (void)accessible;
 }
 
 void Surface::clear()
