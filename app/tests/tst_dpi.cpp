@@ -7,7 +7,6 @@
 
 #include <QBackingStore>
 #include <QScreen>
-#include <QWindow>
 #include <QtTest>
 
 using probe::control;
