@@ -1,16 +1,10 @@
-// Child processes of the program and of the bench itself.
+// Child processes: the program itself, and the memory child.
 #include "bench/children.h"
 
-#include "app/frmmain.h"
-#include "bench/process.h"
-#include "bench/windowbench.h"
-#include "toolkit/look.h"
-
-#include <QApplication>
 #include <QProcess>
-#include <QTest>
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
+#include <optional>
 
 namespace bench {
 
@@ -61,31 +55,17 @@ Samples firstPaintMs(const QString& program, int launches)
     return samples;
 }
 
-double childPeakMb(const QString& bench, int count)
+double childPeakMb(const QString& program, int count)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(bench, { QStringLiteral("--memory-child"), QString::number(count) });
+    child.start(program, { QString::number(count) });
     if (!child.waitForFinished(300000) || child.exitCode() != 0)
         return 0;
     const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
     for (const QByteArray& line : lines)
         if (line.startsWith("peak-mb "))
             return line.mid(8).toDouble();
-    return 0;
-}
-
-int runMemoryChild(int argc, char** argv, int count)
-{
-    QApplication application(argc, argv);
-    toolkit::applyDesignLook(application);
-    frmMain form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        return 1;
-    build(form, count);
-    click(form, "btnAuswahl");
-    std::printf("peak-mb %.3f\n", peakResidentMb());
     return 0;
 }
 

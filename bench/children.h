@@ -12,11 +12,8 @@ namespace bench {
 // first paint of its drawing surface, in milliseconds.
 Samples firstPaintMs(const QString& program, int launches);
 
-// Runs this bench as a child that builds count values and sorts them; its peak resident
-// memory in megabytes, 0 if the child failed.
-double childPeakMb(const QString& bench, int count);
-
-// The child's side: a window, a build of count, "Auswahlverfahren", and the peak printed.
-int runMemoryChild(int argc, char** argv, int count);
+// Runs the memory child, which builds count values and sorts them; its peak resident memory
+// in megabytes, 0 if the child failed.
+double childPeakMb(const QString& child, int count);
 
 } // namespace bench

@@ -21,7 +21,6 @@ struct Options
 {
     bool quick = false; // the short run that only keeps the bench working
     bool measure = false; // this process measures one platform and reports figure lines
-    int memoryChild = 0; // this process is the child whose peak memory is read
     QString program = QStringLiteral(SORTBILD_PROGRAM);
     QString xLabel = QStringLiteral("X11");
 };
@@ -36,8 +35,6 @@ Options parse(int argc, char** argv)
             options.quick = true;
         else if (argument == "--measure")
             options.measure = true;
-        else if (argument == "--memory-child" && more)
-            options.memoryChild = std::atoi(argv[++i]);
         else if (argument == "--program" && more)
             options.program = QString::fromLocal8Bit(argv[++i]);
         else if (argument == "--x-label" && more)
@@ -72,7 +69,9 @@ int measure(int argc, char** argv, const Options& options)
         bench::firstPaintMs(options.program, options.quick ? 3 : 25), true));
     std::fputs("  peak memory\n", stderr);
     bench::Samples memory;
-    memory.add(bench::childPeakMb(QCoreApplication::applicationFilePath(), settings.sortCount));
+    memory.add(bench::childPeakMb(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/sortbild-bench-memory"),
+        settings.sortCount));
     figures.push_back(bench::figureOf("memory.peak_mb", "wait", memory, false));
 
     frmMain form;
@@ -138,8 +137,6 @@ int drive(int argc, char** argv, const Options& options)
 int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
-    if (options.memoryChild)
-        return bench::runMemoryChild(argc, argv, options.memoryChild);
     if (options.measure)
         return measure(argc, argv, options);
     return drive(argc, argv, options);
