@@ -2,6 +2,7 @@
 #include "app/frmmain.h"
 
 #include "app/centring.h"
+#include "app/focusreturn.h"
 #include "app/windowfitting.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/syscolours.h"
@@ -160,8 +161,10 @@ template <class Body> void frmMain::runCommand(Body body)
     if (m_running)
         return;
     m_running = true;
+    app::FocusReturn focus(this);
     try {
         body();
+        focus.restore();
     } catch (const toolkit::CommandAborted&) { }
     m_running = false;
 }

@@ -39,6 +39,8 @@ private slots:
     void smallerBuildLeavesNothingOfTheOld();
     void freshProgramRepeatsTheSeriesOfSets();
     void buttonsStayDisabledDuringTheBuild();
+    void focusReturnsToThePressedButton();
+    void focusMovedByTheUserStaysWhereTheyPutIt();
 
     void refusedCountChangesNothing_data();
     void refusedCountChangesNothing();
@@ -301,6 +303,39 @@ void TestFrmMain::buttonsStayDisabledDuringTheBuild()
     QVERIFY(seen.allDisabled);
     QVERIFY2(seen.listKept, "the list changed before the fitting had ended");
     QVERIFY(probe::allCommandsEnabled(*m_form, true));
+}
+
+void TestFrmMain::focusReturnsToThePressedButton()
+{
+    auto* build = control<QPushButton>(*m_form, "btnBuildArray");
+    build->setFocus();
+    probe::typeCount(*m_form, "20");
+    build->setFocus();
+    QTest::keyClick(build, Qt::Key_Space);
+    QCOMPARE(m_form->values().size(), std::size_t(21));
+    QCOMPARE(QApplication::focusWidget(), build);
+
+    auto* quick = control<QPushButton>(*m_form, "btnQuickSort");
+    quick->setFocus();
+    QTest::keyClick(quick, Qt::Key_Return);
+    QCOMPARE(m_form->values().front(), std::int16_t(0));
+    QCOMPARE(QApplication::focusWidget(), quick);
+}
+
+void TestFrmMain::focusMovedByTheUserStaysWhereTheyPutIt()
+{
+    probe::typeCount(*m_form, "20");
+    auto* build = control<QPushButton>(*m_form, "btnBuildArray");
+    auto* field = control<QLineEdit>(*m_form, "edtAnzahl");
+    build->setFocus();
+    QTest::keyClick(build, Qt::Key_Space);
+    QVERIFY(QApplication::focusWidget() == build);
+
+    auto* sort = control<QPushButton>(*m_form, "btnShellSort");
+    sort->setFocus();
+    QTimer::singleShot(20, field, [field] { field->setFocus(Qt::MouseFocusReason); });
+    QTest::keyClick(sort, Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), field);
 }
 
 void TestFrmMain::refusedCountChangesNothing_data()
