@@ -1,4 +1,4 @@
-// Child processes: the program itself, and the memory child.
+// Child processes: the first-paint child and the memory child.
 #include "bench/children.h"
 
 #include <QProcess>
@@ -17,14 +17,11 @@ std::int64_t monotonicNs()
         .count();
 }
 
-// The program prints "first-paint <ns>" on the steady clock, which is the system's monotonic
-// clock and so comparable across processes.
+// The first-paint child prints "first-paint <ns>" on the steady clock, which is the system's
+// monotonic clock and so comparable across processes.
 std::optional<double> oneFirstPaint(const QString& program)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("SORTBILD_REPORT_FIRST_PAINT"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const std::int64_t start = monotonicNs();
     child.start(program, {});

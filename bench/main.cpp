@@ -21,7 +21,7 @@ struct Options
 {
     bool quick = false; // the short run that only keeps the bench working
     bool measure = false; // this process measures one platform and reports figure lines
-    QString program = QStringLiteral(SORTBILD_PROGRAM);
+    QString program = QStringLiteral(SORTBILD_FIRST_PAINT_CHILD);
     QString xLabel = QStringLiteral("X11");
 };
 
