@@ -102,8 +102,12 @@ bool Form::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
     switch (event->type()) {
-    case QEvent::Show:
     case QEvent::Move:
+        if (event->spontaneous())
+            followMove();
+        followFrame();
+        break;
+    case QEvent::Show:
     case QEvent::Resize:
     case QEvent::WindowActivate:
         followFrame();
@@ -112,6 +116,18 @@ bool Form::event(QEvent* event)
         break;
     }
     return result;
+}
+
+// The user dragged the window, or the window manager placed it: its position is now where it
+// is on the screen. A move that lands where the program put it keeps the written fractions.
+void Form::followMove()
+{
+    const QPoint actual = pos();
+    if (actual == m_shownPos || !isVisible())
+        return;
+    m_outer.left = toTwips(actual.x());
+    m_outer.top = toTwips(actual.y());
+    m_shownPos = actual;
 }
 
 QMargins Form::frameMargins() const

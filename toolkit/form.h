@@ -49,6 +49,7 @@ protected:
 private:
     void apply();
     void followFrame();
+    void followMove();
     QMargins frameMargins() const;
 
     TwipRect m_outer;
