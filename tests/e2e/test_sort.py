@@ -9,7 +9,9 @@ SORTS = [
     ("QuikSort", "btnQuickSort"),
 ]
 COUNT = 20
-LONG_COUNT = 159  # long enough a sort to be seen running
+# Counts long enough a sort to be seen running: the timed pauses take 5 ms an exchange, while
+# the exchange sort's short pause gets through tens of thousands of exchanges a second.
+LONG_COUNTS = {"btnAuswahl": 159, "btnShellSort": 159, "btnQuickSort": 159, "btnAustausch": 650}
 
 
 def diagonal(count):
@@ -50,8 +52,8 @@ def test(binary, checks):
     with harness.App(binary, "sort") as app:
         for caption, button in SORTS:
             check_sort(app, checks, caption, button, COUNT)
-        for caption, button in SORTS:
-            check_buttons_held(app, checks, caption, button, LONG_COUNT)
+        for caption, button in sorted(SORTS, key=lambda sort: LONG_COUNTS[sort[1]]):
+            check_buttons_held(app, checks, caption, button, LONG_COUNTS[button])
 
 
 if __name__ == "__main__":
