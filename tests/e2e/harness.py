@@ -300,13 +300,18 @@ class App:
         shutil.rmtree(getattr(self, "runtime", ""), ignore_errors=True)
 
     def close_via_wm(self, timeout=10):
-        """Closes the window with openbox's Alt+F4, as a user would; returns the exit code."""
-        self.x(["xdotool", "windowactivate", "--sync", self.window])
-        self.x(["xdotool", "key", "--clearmodifiers", "alt+F4"])
-        try:
-            return self.app.wait(timeout)
-        except subprocess.TimeoutExpired:
-            return None
+        """Closes the window with openbox's Alt+F4, as a user would; returns the exit code.
+
+        On a loaded machine openbox has been seen to miss a key press sent right after it gave
+        the window the focus; a user would press again, and so does this, once."""
+        for wait in (timeout / 3, timeout * 2 / 3):
+            self.x(["xdotool", "windowactivate", "--sync", self.window], check=False)
+            self.x(["xdotool", "key", "--clearmodifiers", "alt+F4"])
+            try:
+                return self.app.wait(wait)
+            except subprocess.TimeoutExpired:
+                print("note: Alt+F4 went unanswered; pressing it again", flush=True)
+        return None
 
     # --- X queries --------------------------------------------------------------------------
 
