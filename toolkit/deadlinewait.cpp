@@ -79,11 +79,11 @@ private:
     void setTimer(Clock::duration sinceEpoch)
     {
         const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-        itimerspec spec {};
-        spec.it_value.tv_sec = static_cast<time_t>(seconds.count());
-        spec.it_value.tv_nsec = static_cast<long>(
+        itimerspec expiry {};
+        expiry.it_value.tv_sec = static_cast<time_t>(seconds.count());
+        expiry.it_value.tv_nsec = static_cast<long>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
-        timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &expiry, nullptr);
     }
 
     int m_fd = -1;
