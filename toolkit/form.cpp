@@ -1,7 +1,8 @@
 // Outer geometry in twips over a Qt top-level widget, the Load event and the close latch.
 #include "toolkit/form.h"
 
-#include <QAccessibleWidget>
+#include "toolkit/accessibleroles.h"
+
 #include <QCloseEvent>
 #include <QWindow>
 #include <algorithm>
@@ -19,14 +20,6 @@ void dropSizeHintWarning(QtMsgType type, const QMessageLogContext& context, cons
         return;
     if (previousHandler)
         previousHandler(type, context, text);
-}
-
-// A screen reader announces the form as a window, with its caption as the name.
-QAccessibleInterface* accessibleForm(const QString& className, QObject* object)
-{
-    if (className != QLatin1String("toolkit::Form") || !object->isWidgetType())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }
 
 void installSizeHintFilter()
@@ -47,8 +40,7 @@ Form::Form(QWidget* parent)
     // maximize box, and setFixedSize in apply() keeps the border from being dragged.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    static const bool accessible = (QAccessible::installFactory(accessibleForm), true);
-    (void)accessible;
+    installAccessibleRoles();
 }
 
 void Form::setOuterLeft(float twips)

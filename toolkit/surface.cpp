@@ -1,7 +1,8 @@
 // Pixels kept in a QImage; at most one paint a frame, copying only the rectangle that needs it.
 #include "toolkit/surface.h"
 
-#include <QAccessibleWidget>
+#include "toolkit/accessibleroles.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -12,14 +13,6 @@ namespace {
 constexpr qint64 frameMs = 16;
 // A region of more rectangles than this costs more to merge than its bounding box to paint.
 constexpr int mostRects = 32;
-
-// A screen reader announces the surface as a picture, not as an empty pane.
-QAccessibleInterface* accessibleSurface(const QString& className, QObject* object)
-{
-    if (className != QLatin1String("toolkit::Surface") || !object->isWidgetType())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
-}
 } // namespace
 
 Surface::Surface(QColor background, QWidget* parent)
@@ -31,8 +24,7 @@ Surface::Surface(QColor background, QWidget* parent)
     m_nextFrame.setSingleShot(true);
     m_nextFrame.setTimerType(Qt::PreciseTimer);
     connect(&m_nextFrame, &QTimer::timeout, this, &Surface::repaintChanged);
-    static const bool accessible = (QAccessible::installFactory(accessibleSurface), true);
-    (void)accessible;
+    installAccessibleRoles();
 }
 
 void Surface::clear()
@@ -61,16 +53,24 @@ void Surface::setPixel(int x, int y, QRgb colour)
 // wait, so a window at rest has none.
 void Surface::invalidate(const QRect& area)
 {
+    if (m_nextFrame.isActive()) {
+        addChanged(area);
+        return;
+    }
     if (m_paintAsked || !m_sincePaint.isValid() || m_sincePaint.elapsed() >= frameMs) {
         m_paintAsked = true;
         update(area);
         return;
     }
+    addChanged(area);
+    m_nextFrame.start(static_cast<int>(frameMs - m_sincePaint.elapsed()));
+}
+
+void Surface::addChanged(const QRect& area)
+{
     m_changed += area;
     if (m_changed.rectCount() > mostRects)
         m_changed = m_changed.boundingRect();
-    if (!m_nextFrame.isActive())
-        m_nextFrame.start(static_cast<int>(frameMs - m_sincePaint.elapsed()));
 }
 
 void Surface::repaintChanged()

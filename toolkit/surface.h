@@ -40,6 +40,7 @@ protected:
 private:
     void fitImage() const;
     void invalidate(const QRect& area);
+    void addChanged(const QRect& area);
     void repaintChanged();
 
     QColor m_background;

@@ -50,15 +50,10 @@ double roundHalfByText(double number, const QString& text, const QLocale& locale
     QString fraction = fractionDigits(text, locale);
     while (fraction.endsWith(u'0'))
         fraction.chop(1);
-    const double magnitude = std::floor(std::fabs(number));
-    double whole = 0;
     if (fraction == QStringLiteral("5"))
         return std::nearbyint(number); // a true half: to the even neighbour
-    if (fraction > QStringLiteral("5"))
-        whole = magnitude + 1;
-    else
-        whole = magnitude;
-    return std::copysign(whole, number);
+    const double magnitude = std::floor(std::fabs(number));
+    return std::copysign(fraction > QStringLiteral("5") ? magnitude + 1 : magnitude, number);
 }
 
 } // namespace

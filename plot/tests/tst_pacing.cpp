@@ -8,6 +8,30 @@
 #include <cstdint>
 #include <stdexcept>
 
+namespace {
+// Runs one timed pause; a pause that never ends makes the fake pump throw.
+bool pauseEnds(fake::Ticks& ticks, fake::Pump& pump)
+{
+    try {
+        plot::delay(ticks, pump);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+// Every wait between two pumps aims at the tick start + 5, one wait fewer than pumps.
+bool waitsAimAtStartPlusFive(const fake::Pump& pump, std::uint32_t start)
+{
+    if (pump.deadlines.size() + 1 != std::size_t(pump.pumps))
+        return false;
+    for (const std::uint32_t deadline : pump.deadlines)
+        if (deadline != std::uint32_t(start + 5u))
+            return false;
+    return true;
+}
+} // namespace
+
 class TestPacing : public QObject
 {
     Q_OBJECT
@@ -49,12 +73,7 @@ void TestPacing::delayEndsAtFirstReadingFiveOn()
     QFETCH(int, pumps);
     fake::Ticks ticks(start, step);
     fake::Pump pump;
-
-    try {
-        plot::delay(ticks, pump);
-    } catch (const std::runtime_error&) {
-        QFAIL("the pause did not end");
-    }
+    QVERIFY2(pauseEnds(ticks, pump), "the pause did not end");
 
     QCOMPARE(pump.pumps, pumps);
     QCOMPARE(ticks.readings.size(), std::size_t(pumps) + 1);
@@ -63,9 +82,7 @@ void TestPacing::delayEndsAtFirstReadingFiveOn()
     QVERIFY(elapsed(ticks.readings.size() - 1) >= 5u);
     if (ticks.readings.size() > 2)
         QVERIFY(elapsed(ticks.readings.size() - 2) < 5u);
-    QCOMPARE(int(pump.deadlines.size()), pumps - 1);
-    for (const std::uint32_t deadline : pump.deadlines)
-        QCOMPARE(deadline, std::uint32_t(start + 5u));
+    QVERIFY(waitsAimAtStartPlusFive(pump, start));
 }
 
 void TestPacing::delaySleepsUntilStartPlusFive_data()
@@ -92,17 +109,10 @@ void TestPacing::delaySleepsUntilStartPlusFive()
     fake::Pump pump;
     pump.clock = &ticks;
     pump.wake = wake;
-
-    try {
-        plot::delay(ticks, pump);
-    } catch (const std::runtime_error&) {
-        QFAIL("the pause did not end");
-    }
+    QVERIFY2(pauseEnds(ticks, pump), "the pause did not end");
 
     QCOMPARE(pump.pumps, pumps);
-    QCOMPARE(int(pump.deadlines.size()), pumps - 1);
-    for (const std::uint32_t deadline : pump.deadlines)
-        QCOMPARE(deadline, std::uint32_t(start + 5u));
+    QVERIFY(waitsAimAtStartPlusFive(pump, start));
     QCOMPARE(ticks.readings.size(), std::size_t(pumps) + 1);
     QCOMPARE(ticks.readings.back(), std::uint32_t(start + 5u));
 }
