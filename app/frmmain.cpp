@@ -164,6 +164,8 @@ template <class Body> void frmMain::runCommand(Body body)
     app::FocusReturn focus(this);
     try {
         body();
+        // The re-centring after the fitting is on the screen by the time the command returns.
+        applyGeometry();
         focus.restore();
     } catch (const toolkit::CommandAborted&) { }
     m_running = false;

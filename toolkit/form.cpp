@@ -4,8 +4,13 @@
 #include "toolkit/accessibleroles.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QWindow>
 #include <algorithm>
+
+#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
+#include <QtGui/private/qwindow_p.h>
+#endif
 
 namespace toolkit {
 
@@ -20,6 +25,12 @@ void dropSizeHintWarning(QtMsgType type, const QMessageLogContext& context, cons
         return;
     if (previousHandler)
         previousHandler(type, context, text);
+}
+
+QEvent::Type flushEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
 void installSizeHintFilter()
@@ -46,25 +57,36 @@ Form::Form(QWidget* parent)
 void Form::setOuterLeft(float twips)
 {
     m_outer.left = twips;
-    apply();
+    schedule();
 }
 
 void Form::setOuterTop(float twips)
 {
     m_outer.top = twips;
-    apply();
+    schedule();
 }
 
 void Form::setOuterWidth(float twips)
 {
     m_outer.width = twips;
-    apply();
+    schedule();
 }
 
 void Form::setOuterHeight(float twips)
 {
     m_outer.height = twips;
-    apply();
+    schedule();
+}
+
+float Form::clientHeight() const
+{
+    return m_outer.height - toTwips(m_frame.top() + m_frame.bottom());
+}
+
+void Form::setClientHeight(float twips)
+{
+    m_outer.height = twips + toTwips(m_frame.top() + m_frame.bottom());
+    schedule();
 }
 
 void Form::setClientSize(float widthTwips, float heightTwips)
@@ -72,6 +94,25 @@ void Form::setClientSize(float widthTwips, float heightTwips)
     m_frame = frameMargins();
     m_outer.width = widthTwips + toTwips(m_frame.left() + m_frame.right());
     m_outer.height = heightTwips + toTwips(m_frame.top() + m_frame.bottom());
+    schedule();
+}
+
+// A command that writes without pumping (the re-centring after the fitting) is shown once
+// control is back in the event loop.
+void Form::schedule()
+{
+    m_pending = true;
+    if (m_flushPosted)
+        return;
+    m_flushPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(flushEvent()));
+}
+
+void Form::applyGeometry()
+{
+    if (!m_pending || (isVisible() && isMinimized()))
+        return;
+    m_pending = false;
     apply();
 }
 
@@ -81,7 +122,20 @@ void Form::setVisible(bool visible)
         m_loaded = true;
         onLoad();
     }
+    // The window is mapped with the size and place written so far.
+    if (visible && m_pending) {
+        m_pending = false;
+        apply();
+    }
     QWidget::setVisible(visible);
+}
+
+// Restored from the task bar: what the commands wrote meanwhile is shown now.
+void Form::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        applyGeometry();
 }
 
 void Form::closeEvent(QCloseEvent* event)
@@ -92,6 +146,11 @@ void Form::closeEvent(QCloseEvent* event)
 
 bool Form::event(QEvent* event)
 {
+    if (event->type() == flushEvent()) {
+        m_flushPosted = false;
+        applyGeometry();
+        return true;
+    }
     const bool result = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
@@ -139,7 +198,8 @@ void Form::followFrame()
     m_outer.height += toTwips(frame.top() + frame.bottom() - m_frame.top() - m_frame.bottom());
     m_frame = frame;
     m_shownSize = QSize();
-    apply();
+    m_pending = true;
+    applyGeometry();
     onFrameChanged();
 }
 
@@ -150,7 +210,7 @@ void Form::apply()
     if (size != m_shownSize) {
         m_shownSize = size;
         ++m_pixelResizes;
-        setFixedSize(size);
+        setFixedWindowSize(size);
     }
     // A top-level widget's position is that of its frame's top left corner.
     const QPoint pos(toPixels(m_outer.left), toPixels(m_outer.top));
@@ -158,6 +218,23 @@ void Form::apply()
         m_shownPos = pos;
         move(pos);
     }
+}
+
+// Qt's setFixedSize sends the minimum, the maximum and then the size to the window manager as
+// three changes of the window's hints, each followed by a reply of the window manager's. With
+// the constraints written straight into the window, the resize carries all three at once.
+void Form::setFixedWindowSize(QSize size)
+{
+#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
+    if (!windowHandle())
+        create();
+    QWindowPrivate* window = QWindowPrivate::get(windowHandle());
+    window->minimumSize = size;
+    window->maximumSize = size;
+    resize(size);
+#else
+    setFixedSize(size);
+#endif
 }
 
 } // namespace toolkit

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWindow>
 #include <QtTest>
 
 using probe::control;
@@ -116,7 +117,10 @@ void TestFrmMain::windowHasFixedBorderAndOnlyCloseBox()
 {
     QCOMPARE(m_form->windowTitle(), QString("Sorierung von Arrays bildlich dargestellt"));
     QCOMPARE(m_form->size(), QSize(436, 173)); // 6540 x 2595 twips at 96 dpi
-    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    // The window manager gets the limits from the window, and they hold the window's size.
+    const QWindow* window = m_form->windowHandle();
+    QCOMPARE(window->minimumSize(), m_form->size());
+    QCOMPARE(window->maximumSize(), m_form->size());
     const Qt::WindowFlags flags = m_form->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));

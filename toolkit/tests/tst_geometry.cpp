@@ -1,5 +1,6 @@
 // Tests of geometry in twips: controls and the window keep what was written, show it rounded.
 #include "toolkit/control.h"
+#include "toolkit/eventpump.h"
 #include "toolkit/form.h"
 #include "toolkit/twips.h"
 
@@ -136,6 +137,11 @@ void TestGeometry::formKeepsOuterTwips()
     QFETCH(float, height);
     QFETCH(QSize, pixels);
     toolkit::Form form;
+    toolkit::QtEventPump pump(form);
+    pump.pump();
+    const QSize sizeBefore = form.size();
+    const QPoint placeBefore = form.pos();
+    const int resizesBefore = form.pixelResizes();
 
     form.setOuterLeft(left);
     form.setOuterTop(top);
@@ -146,6 +152,11 @@ void TestGeometry::formKeepsOuterTwips()
     QCOMPARE(exact(form.outerTop()), exact(top));
     QCOMPARE(exact(form.outerWidth()), exact(width));
     QCOMPARE(exact(form.outerHeight()), exact(height));
+    // The writes of a turn reach the window together, at its event pump.
+    QCOMPARE(form.size(), sizeBefore);
+    QCOMPARE(form.pos(), placeBefore);
+    pump.pump();
+    QCOMPARE(form.pixelResizes() - resizesBefore, 1);
     // Not yet shown, the window has no frame: its own size is the outer size.
     QCOMPARE(form.size(), pixels);
     QCOMPARE(form.pos(), QPoint(toolkit::toPixels(left), toolkit::toPixels(top)));
