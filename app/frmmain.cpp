@@ -178,6 +178,10 @@ void frmMain::btnBuildArray_Click()
     if (!valueset::countAllowed(N)) {
         toolkit::showMessage(this, QStringLiteral("Es sind nur Werte zwischen 10 und 650 erlaubt"),
             QStringLiteral("Warnung"));
+        // The user corrects the count next: the field takes the focus with its text selected,
+        // ready to be typed over, and keeps it when the window is active again.
+        edtAnzahl->setFocus(Qt::OtherFocusReason);
+        edtAnzahl->selectAll();
         doEnBut();
         return;
     }

@@ -379,6 +379,11 @@ void TestFrmMain::refusedCountChangesNothing()
     QCOMPARE(probe::surfaceImage(*m_form), image);
     QCOMPARE(m_form->frameGeometry(), geometry);
     QCOMPARE(m_form->outerWidth(), width);
+    // The count field takes the focus back, its text selected to be typed over, once the
+    // window is active again.
+    auto* field = control<QLineEdit>(*m_form, "edtAnzahl");
+    QCOMPARE(m_form->focusWidget(), field);
+    QCOMPARE(field->selectedText(), text);
 }
 
 QTEST_MAIN(TestFrmMain)
