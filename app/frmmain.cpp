@@ -119,12 +119,14 @@ void frmMain::connectCommands()
 
 void frmMain::onLoad() { doCenterForm(); }
 
-// The window manager's frame arrived after the window was placed; place it again, unless a
-// command is moving it.
+// Load placed the window before the window manager's frame was known. The first frame
+// completes that placement; a frame that arrives or changes later leaves the window where it
+// is, for the user may have moved it.
 void frmMain::onFrameChanged()
 {
-    if (!m_running)
+    if (!m_framed && !m_running)
         doCenterForm();
+    m_framed = true;
 }
 
 void frmMain::doCenterForm()

@@ -154,9 +154,9 @@ bool Form::event(QEvent* event)
     const bool result = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
+        followFrame();
         if (event->spontaneous())
             followMove();
-        followFrame();
         break;
     case QEvent::Show:
     case QEvent::Resize:
@@ -169,11 +169,17 @@ bool Form::event(QEvent* event)
     return result;
 }
 
+// The frame's top left corner, where the window manager has the window now.
+QPoint Form::shownCorner() const
+{
+    return geometry().topLeft() - QPoint(m_frame.left(), m_frame.top());
+}
+
 // The user dragged the window, or the window manager placed it: its position is now where it
 // is on the screen. A move that lands where the program put it keeps the written fractions.
 void Form::followMove()
 {
-    const QPoint actual = pos();
+    const QPoint actual = shownCorner();
     if (actual == m_shownPos || !isVisible())
         return;
     m_outer.left = toTwips(actual.x());
@@ -187,8 +193,10 @@ QMargins Form::frameMargins() const
     return window ? window->frameMargins() : QMargins();
 }
 
-// The window manager adds its frame only once the window is mapped. The outer size grows by
-// the frame so that the client area keeps the size the program gave it.
+// The window manager adds its frame only once the window is mapped, and may change it later.
+// The outer size grows by the frame, so that the client area keeps the size the program gave
+// it, and the window stays where the window manager has put it: only the program's own
+// placements move it.
 void Form::followFrame()
 {
     const QMargins frame = frameMargins();
@@ -197,33 +205,34 @@ void Form::followFrame()
     m_outer.width += toTwips(frame.left() + frame.right() - m_frame.left() - m_frame.right());
     m_outer.height += toTwips(frame.top() + frame.bottom() - m_frame.top() - m_frame.bottom());
     m_frame = frame;
-    m_shownSize = QSize();
-    m_pending = true;
-    applyGeometry();
+    if (isVisible())
+        followMove();
     onFrameChanged();
 }
 
+// One change of the window's geometry: the size limits travel with the resize, and the
+// position goes with it. Qt places a window by its client area, so the frame's corner is
+// where the program put it whatever the window manager makes of a frame-relative position.
 void Form::apply()
 {
     const QSize size(std::max(1, toPixels(m_outer.width) - m_frame.left() - m_frame.right()),
         std::max(1, toPixels(m_outer.height) - m_frame.top() - m_frame.bottom()));
+    const QPoint corner(toPixels(m_outer.left), toPixels(m_outer.top));
+    if (size == m_shownSize && corner == m_shownPos)
+        return;
     if (size != m_shownSize) {
-        m_shownSize = size;
         ++m_pixelResizes;
-        setFixedWindowSize(size);
+        setSizeLimits(size);
     }
-    // A top-level widget's position is that of its frame's top left corner.
-    const QPoint pos(toPixels(m_outer.left), toPixels(m_outer.top));
-    if (pos != m_shownPos) {
-        m_shownPos = pos;
-        move(pos);
-    }
+    m_shownSize = size;
+    m_shownPos = corner;
+    setGeometry(QRect(corner + QPoint(m_frame.left(), m_frame.top()), size));
 }
 
 // Qt's setFixedSize sends the minimum, the maximum and then the size to the window manager as
-// three changes of the window's hints, each followed by a reply of the window manager's. With
-// the constraints written straight into the window, the resize carries all three at once.
-void Form::setFixedWindowSize(QSize size)
+// three changes of the window's hints, each answered by the window manager. Written straight
+// into the window, the limits go out with the resize that follows, as one change.
+void Form::setSizeLimits(QSize size)
 {
 #ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
     if (!windowHandle())
@@ -231,7 +240,6 @@ void Form::setFixedWindowSize(QSize size)
     QWindowPrivate* window = QWindowPrivate::get(windowHandle());
     window->minimumSize = size;
     window->maximumSize = size;
-    resize(size);
 #else
     setFixedSize(size);
 #endif

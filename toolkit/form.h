@@ -60,7 +60,8 @@ protected:
 private:
     void schedule();
     void apply();
-    void setFixedWindowSize(QSize size);
+    void setSizeLimits(QSize size);
+    QPoint shownCorner() const;
     void followFrame();
     void followMove();
     QMargins frameMargins() const;

@@ -140,7 +140,7 @@ void TestGeometry::formKeepsOuterTwips()
     toolkit::QtEventPump pump(form);
     pump.pump();
     const QSize sizeBefore = form.size();
-    const QPoint placeBefore = form.pos();
+    const QPoint placeBefore = form.geometry().topLeft();
     const int resizesBefore = form.pixelResizes();
 
     form.setOuterLeft(left);
@@ -154,12 +154,12 @@ void TestGeometry::formKeepsOuterTwips()
     QCOMPARE(exact(form.outerHeight()), exact(height));
     // The writes of a turn reach the window together, at its event pump.
     QCOMPARE(form.size(), sizeBefore);
-    QCOMPARE(form.pos(), placeBefore);
+    QCOMPARE(form.geometry().topLeft(), placeBefore);
     pump.pump();
     QCOMPARE(form.pixelResizes() - resizesBefore, 1);
     // Not yet shown, the window has no frame: its own size is the outer size.
     QCOMPARE(form.size(), pixels);
-    QCOMPARE(form.pos(), QPoint(toolkit::toPixels(left), toolkit::toPixels(top)));
+    QCOMPARE(form.geometry().topLeft(), QPoint(toolkit::toPixels(left), toolkit::toPixels(top)));
 }
 
 void TestGeometry::shownFormKeepsClientSize_data()
