@@ -29,6 +29,7 @@ private slots:
     void formKeepsOuterTwips();
     void shownFormKeepsClientSize_data();
     void shownFormKeepsClientSize();
+    void minimizedFormShowsWritesOnRestore();
 };
 
 void TestGeometry::fifteenTwipsPerPixel() { QCOMPARE(toolkit::twipsPerPixel(), 15.0f); }
@@ -193,6 +194,28 @@ void TestGeometry::shownFormKeepsClientSize()
     QCOMPARE(exact(form.outerHeight()), exact(height + frameHeight));
     QCOMPARE(form.frameGeometry().size(),
         QSize(toolkit::toPixels(form.outerWidth()), toolkit::toPixels(form.outerHeight())));
+}
+
+// Qt maps a minimized window again when its geometry changes, so what a command writes while
+// the window is minimized waits for the restore.
+void TestGeometry::minimizedFormShowsWritesOnRestore()
+{
+    toolkit::Form form;
+    toolkit::QtEventPump pump(form);
+    form.setClientSize(6540, 2595);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(form.isMinimized());
+    const QSize minimizedSize = form.size();
+
+    form.setOuterWidth(form.outerWidth() + 150);
+    pump.pump();
+    QCOMPARE(form.size(), minimizedSize);
+    QVERIFY(form.isMinimized());
+
+    form.setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(form.size(), minimizedSize + QSize(10, 0));
 }
 
 QTEST_MAIN(TestGeometry)
