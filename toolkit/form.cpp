@@ -110,7 +110,7 @@ void Form::schedule()
 
 void Form::applyGeometry()
 {
-    if (!m_pending || (isVisible() && isMinimized()))
+    if (!m_pending || held())
         return;
     m_pending = false;
     apply();
@@ -127,15 +127,54 @@ void Form::setVisible(bool visible)
         m_pending = false;
         apply();
     }
+    if (visible && !m_watchingStates) {
+        m_watchingStates = true;
+        if (!windowHandle())
+            create();
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &Form::followStateRequest);
+    }
     QWidget::setVisible(visible);
 }
 
-// Restored from the task bar: what the commands wrote meanwhile is shown now.
+// The window has a fixed size and offers no maximize box, but Qt's own title bar on Wayland
+// draws one, and a compositor ends the program of a maximized window that does not fill the
+// area it was given. So the size limits are lifted as such a request leaves and the maximized
+// state is met; the window's own size and limits come back with the normal state.
+void Form::followStateRequest(Qt::WindowState state)
+{
+    if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)
+        return;
+    m_limitsLifted = true;
+#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
+    windowHandle()->setMinimumSize(QSize(0, 0));
+    windowHandle()->setMaximumSize(QSize(QWINDOWSIZE_MAX, QWINDOWSIZE_MAX));
+#else
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+#endif
+}
+
+// Restored from the task bar, or from a maximized state: what the commands wrote meanwhile is
+// shown now, with the window's own size limits.
 void Form::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        applyGeometry();
+    if (event->type() != QEvent::WindowStateChange || held())
+        return;
+    if (m_limitsLifted) {
+        m_limitsLifted = false;
+        m_shownSize = QSize();
+        m_pending = true;
+    }
+    applyGeometry();
+}
+
+// Qt maps a minimized window again when its geometry changes, and a maximized one must keep
+// the size it was given.
+bool Form::held() const
+{
+    return isVisible()
+        && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 void Form::closeEvent(QCloseEvent* event)

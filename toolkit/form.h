@@ -34,7 +34,7 @@ public:
     void setClientSize(float widthTwips, float heightTwips);
 
     // Shows what has been written since the last call; the event pump calls it first. A
-    // minimized window keeps it until it is restored, because Qt would map it again.
+    // minimized or maximized window keeps it until it is back in its normal state.
     void applyGeometry();
 
     // Set once the user has asked to close the window; a command that is running sees it in
@@ -61,6 +61,8 @@ private:
     void schedule();
     void apply();
     void setSizeLimits(QSize size);
+    void followStateRequest(Qt::WindowState state);
+    bool held() const;
     QPoint shownCorner() const;
     void followFrame();
     void followMove();
@@ -72,6 +74,8 @@ private:
     QSize m_shownSize;
     bool m_pending = false;
     bool m_flushPosted = false;
+    bool m_watchingStates = false;
+    bool m_limitsLifted = false;
     bool m_loaded = false;
     bool m_closeRequested = false;
     int m_pixelResizes = 0;
