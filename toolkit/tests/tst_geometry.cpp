@@ -30,6 +30,7 @@ private slots:
     void shownFormKeepsClientSize_data();
     void shownFormKeepsClientSize();
     void minimizedFormShowsWritesOnRestore();
+    void maximizedFormFillsItsAreaThenReturns();
 };
 
 void TestGeometry::fifteenTwipsPerPixel() { QCOMPARE(toolkit::twipsPerPixel(), 15.0f); }
@@ -216,6 +217,32 @@ void TestGeometry::minimizedFormShowsWritesOnRestore()
 
     form.setWindowState(Qt::WindowNoState);
     QTRY_COMPARE(form.size(), minimizedSize + QSize(10, 0));
+}
+
+// Qt's own title bar on Wayland offers a maximize box that the window never asked for; a
+// maximized window must fill the area it is given, and comes back to its own size after.
+void TestGeometry::maximizedFormFillsItsAreaThenReturns()
+{
+    toolkit::Form form;
+    toolkit::QtEventPump pump(form);
+    form.setClientSize(6540, 2595);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QSize own = form.size();
+
+    form.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTRY_VERIFY(form.isMaximized());
+    QTRY_VERIFY(form.width() > own.width() + 100);
+    // A compositor bounds the maximized size by the limits the window gives it.
+    QVERIFY(form.windowHandle()->maximumSize().width() > form.width());
+    form.setOuterWidth(form.outerWidth() + 150);
+    pump.pump();
+    QVERIFY(form.width() > own.width() + 100);
+
+    form.windowHandle()->setWindowStates(Qt::WindowNoState);
+    QTRY_COMPARE(form.size(), own + QSize(10, 0));
+    QCOMPARE(form.windowHandle()->minimumSize(), form.size());
+    QCOMPARE(form.windowHandle()->maximumSize(), form.size());
 }
 
 QTEST_MAIN(TestGeometry)
