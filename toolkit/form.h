@@ -65,6 +65,7 @@ private:
     bool held() const;
     QPoint shownCorner() const;
     void followFrame();
+    void takeFrame(QMargins frame);
     void followMove();
     QMargins frameMargins() const;
 
@@ -76,6 +77,8 @@ private:
     bool m_flushPosted = false;
     bool m_watchingStates = false;
     bool m_limitsLifted = false;
+    bool m_frameForetold = false;
+    bool m_frameKnown = true; // a change of frame is reported to onFrameChanged
     bool m_loaded = false;
     bool m_closeRequested = false;
     int m_pixelResizes = 0;
