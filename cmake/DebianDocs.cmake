@@ -35,8 +35,8 @@ function(close_entry out_var date)
     day_of_week(${year} ${month} ${day} weekday)
     month_name(${month} mon)
     string(REGEX MATCH "[^-]+$" dd "${date}")
-    set(${out_var} "${${out_var}}\n -- ${MAINTAINER}  ${weekday}, ${dd} ${mon} ${year} 00:00:00 +0000\n"
-        PARENT_SCOPE)
+    set(signature " -- ${MAINTAINER}  ${weekday}, ${dd} ${mon} ${year} 00:00:00 +0000")
+    set(${out_var} "${${out_var}}\n${signature}\n" PARENT_SCOPE)
 endfunction()
 
 # CHANGELOG.md: "## VERSION (YYYY-MM-DD)" opens a release, "- " an item, two blanks go on with it.

@@ -45,7 +45,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/app/icons/sortbild.svg
 set(sortbild_docs ${PROJECT_BINARY_DIR}/package-docs)
 set(sortbild_docs_script ${PROJECT_SOURCE_DIR}/cmake/DebianDocs.cmake)
 add_custom_command(OUTPUT ${sortbild_docs}/sortbild.1.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/sortbild.1 ${sortbild_docs}/sortbild.1
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/sortbild.1
+        ${sortbild_docs}/sortbild.1
     COMMAND gzip -9nf ${sortbild_docs}/sortbild.1
     DEPENDS ${PROJECT_SOURCE_DIR}/docs/sortbild.1
     COMMENT "Compressing the manual page"

@@ -68,9 +68,11 @@ done
 
 # The licence, in Debian's machine-readable form, is the MIT licence of LICENSE.
 copyright="$work/root/usr/share/doc/sortbild/copyright"
-head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+dep5='Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+[[ $(head -n1 "$copyright") == "$dep5" ]] ||
     fail "the copyright file is not in the machine-readable format"
-grep -qx 'License: Expat' "$copyright" || fail "the copyright file does not name the MIT (Expat) licence"
+grep -qx 'License: Expat' "$copyright" ||
+    fail "the copyright file does not name the MIT (Expat) licence"
 grep -qx 'Copyright: [0-9]* The sortbild authors' "$copyright" ||
     fail "the copyright file does not name The sortbild authors"
 # One release, one version: the package's, the changelog's newest entry's and the metainfo's.
@@ -81,7 +83,9 @@ changelog_version=$(zcat "$work/root/usr/share/doc/sortbild/changelog.gz" |
     fail "the changelog starts with $changelog_version, the package is $version"
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" ||
     fail "the metainfo has no release $version with a date"
-# The manual page, compressed, with a NAME line that whatis and apropos can read.
+# The manual page, compressed, of this version, with a NAME line that whatis and apropos read.
+zcat "$share/man/man1/sortbild.1.gz" | grep -q "^\.TH SORTBILD 1 [0-9-]* \"sortbild $version\"" ||
+    fail "the manual page's title line does not name sortbild $version"
 lexgrog "$share/man/man1/sortbild.1.gz" | grep -q ': "sortbild - ' ||
     fail "the manual page has no NAME line for sortbild"
 
@@ -98,7 +102,8 @@ cat "$work/lintian.log"
 ((lintian_status == 0)) || fail "lintian found errors or warnings"
 while read -r severity _ tag _; do
     [[ $severity == [IPX]: ]] || continue
-    [[ " ${allowed_tags[*]} " == *" $tag "* ]] || fail "lintian tag $tag is not among the allowed ones"
+    [[ " ${allowed_tags[*]} " == *" $tag "* ]] ||
+        fail "lintian tag $tag is not among the allowed ones"
 done <"$work/lintian.log"
 
 # AppStream: the metainfo alone, strict (any issue above pedantic fails), then with the launcher
