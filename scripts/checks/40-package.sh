@@ -91,9 +91,11 @@ lexgrog "$share/man/man1/sortbild.1.gz" | grep -q ': "sortbild - ' ||
 
 # Lintian, on the package as a whole. An error or a warning fails; of the informational and
 # pedantic tags only these may stay, each for its reason:
-#   hardening-no-fortify-functions: the program is built with -D_FORTIFY_SOURCE=2, but every
-#     libc call it makes that has a checked form (read, memmove, memset) has its sizes settled
-#     at compile time, so no checked call is left for lintian to find.
+#   hardening-no-fortify-functions: the program is built with -D_FORTIFY_SOURCE=2
+#     (cmake/Hardening.cmake), but none of its libc calls that have a checked form (read,
+#     memmove, memset) leaves glibc anything to check: either the sizes are proven safe at
+#     compile time or the buffer is container memory of no known size, so the binary holds no
+#     checked call for lintian to find.
 allowed_tags=(hardening-no-fortify-functions)
 lintian_status=0
 lintian --fail-on error,warning --display-info --pedantic --display-experimental "$deb" \
