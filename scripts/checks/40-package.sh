@@ -67,7 +67,7 @@ done
 [[ $(file -b "$icons/scalable/apps/$id.svg") == *SVG* ]] || fail "the scalable icon is not an SVG"
 
 # The licence, in Debian's machine-readable form, is the MIT licence of LICENSE.
-copyright="$work/root/usr/share/doc/sortbild/copyright"
+copyright="$share/doc/sortbild/copyright"
 dep5='Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
 [[ $(head -n1 "$copyright") == "$dep5" ]] ||
     fail "the copyright file is not in the machine-readable format"
@@ -77,7 +77,7 @@ grep -qx 'Copyright: [0-9]* The sortbild authors' "$copyright" ||
     fail "the copyright file does not name The sortbild authors"
 # One release, one version: the package's, the changelog's newest entry's and the metainfo's.
 version=$(dpkg-deb -f "$deb" Version)
-changelog_version=$(zcat "$work/root/usr/share/doc/sortbild/changelog.gz" |
+changelog_version=$(zcat "$share/doc/sortbild/changelog.gz" |
     dpkg-parsechangelog -l- -S Version) || fail "the changelog is not a Debian changelog"
 [[ $changelog_version == "$version" ]] ||
     fail "the changelog starts with $changelog_version, the package is $version"
@@ -121,6 +121,10 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 validation=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $validation"
 [[ -z $validation ]] || fail "desktop-file-validate has something to say: $validation"
 grep -qx "Icon=$id" "$entry" || fail "the launcher entry does not name the icon $id"
+# The program hands Qt its desktop file name as a UTF-16 literal; a Wayland compositor finds the
+# launcher entry, and so the icon, by it.
+strings -el "$work/root/usr/bin/sortbild" | grep -qx "$id" ||
+    fail "the program does not name $id as its desktop file"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 [[ $exec_line == sortbild ]] || fail "the launcher entry runs '$exec_line', not sortbild"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
