@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortbild"));
-    QApplication::setDesktopFileName(QStringLiteral("sortbild"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.sortbild.sortbild"));
     toolkit::applyDesignLook(application);
     frmMain form;
     form.show();
