@@ -5,8 +5,9 @@ namespace app {
 
 QPointF centredPosition(QSizeF screenTwips, QSizeF windowTwips)
 {
+    constexpr qreal lift = centreLiftTwips;
     return { screenTwips.width() / 2 - windowTwips.width() / 2,
-        screenTwips.height() / 2 - windowTwips.height() / 2 - centreLiftTwips };
+        screenTwips.height() / 2 - windowTwips.height() / 2 - lift };
 }
 
 } // namespace app

@@ -37,8 +37,10 @@ void TestSortCommands::addCommandRows()
 {
     QTest::addColumn<QString>("button");
     for (const sorting::SortCommand& command : sorting::sortCommands) {
-        const QString caption = QString::fromUtf8(command.caption.data(), command.caption.size());
-        const QString button = QString::fromUtf8(command.button.data(), command.button.size());
+        const QString caption
+            = QString::fromUtf8(command.caption.data(), qsizetype(command.caption.size()));
+        const QString button
+            = QString::fromUtf8(command.button.data(), qsizetype(command.button.size()));
         QTest::newRow(qPrintable(caption)) << button;
     }
 }
