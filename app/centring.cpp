@@ -5,9 +5,8 @@ namespace app {
 
 QPointF centredPosition(QSizeF screenTwips, QSizeF windowTwips)
 {
-    constexpr qreal lift = centreLiftTwips;
     return { screenTwips.width() / 2 - windowTwips.width() / 2,
-        screenTwips.height() / 2 - windowTwips.height() / 2 - lift };
+        screenTwips.height() / 2 - windowTwips.height() / 2 - centreLiftTwips };
 }
 
 } // namespace app

@@ -27,6 +27,12 @@ constexpr std::size_t austausch = sorting::commandIndex("btnAustausch");
 constexpr std::size_t shellSort = sorting::commandIndex("btnShellSort");
 constexpr std::size_t quickSort = sorting::commandIndex("btnQuickSort");
 
+// The window's twips are floats; the centring works in Qt's doubles, which hold them exactly.
+QSizeF twipSize(float width, float height)
+{
+    return { static_cast<qreal>(width), static_cast<qreal>(height) };
+}
+
 QString text(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -143,8 +149,8 @@ void frmMain::onFrameChanged()
 void frmMain::doCenterForm()
 {
     const QPointF position
-        = app::centredPosition({ toolkit::screenWidthTwips(), toolkit::screenHeightTwips() },
-            { outerWidth(), outerHeight() });
+        = app::centredPosition(twipSize(toolkit::screenWidthTwips(), toolkit::screenHeightTwips()),
+            twipSize(outerWidth(), outerHeight()));
     setOuterLeft(static_cast<float>(position.x()));
     setOuterTop(static_cast<float>(position.y()));
 }
