@@ -250,10 +250,7 @@ void TestFrmMain::buildMakesAPermutation()
     const auto& values = m_form->values();
     QCOMPARE(values.size(), std::size_t(count) + 1);
     QCOMPARE(values.back(), std::int16_t(0));
-    std::vector<std::int16_t> sorted(values.begin(), values.end() - 1);
-    std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < count; ++i)
-        QCOMPARE(sorted[std::size_t(i)], std::int16_t(i + 1));
+    QVERIFY(probe::isPermutationOfZeroTo(values, count));
     QCOMPARE(probe::listLines(*m_form), probe::valueLines(values, std::size_t(count)));
     QCOMPARE(probe::yellowPixels(probe::surfaceImage(*m_form)), probe::expectedPoints(values));
     QVERIFY(probe::yellowPixels(probe::surfaceImage(*m_form)).count({ count, 0 }));
@@ -354,11 +351,7 @@ void TestFrmMain::refusedCountChangesNothing()
     QFETCH(QString, text);
     probe::typeCount(*m_form, "25");
     probe::click(*m_form, "btnBuildArray");
-    const auto values = m_form->values();
-    const QStringList lines = probe::listLines(*m_form);
-    const QImage image = probe::surfaceImage(*m_form);
-    const QRect geometry = m_form->frameGeometry();
-    const float width = m_form->outerWidth();
+    const probe::Snapshot before = probe::snapshot(*m_form);
 
     probe::typeCount(*m_form, text);
     const probe::WarningSeen seen
@@ -370,11 +363,11 @@ void TestFrmMain::refusedCountChangesNothing()
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.buttons, 1);
     QVERIFY(probe::allCommandsEnabled(*m_form, true));
-    QCOMPARE(m_form->values(), values);
-    QCOMPARE(probe::listLines(*m_form), lines);
-    QCOMPARE(probe::surfaceImage(*m_form), image);
-    QCOMPARE(m_form->frameGeometry(), geometry);
-    QCOMPARE(m_form->outerWidth(), width);
+    QCOMPARE(m_form->values(), before.values);
+    QCOMPARE(probe::listLines(*m_form), before.lines);
+    QCOMPARE(probe::surfaceImage(*m_form), before.surface);
+    QCOMPARE(m_form->frameGeometry(), before.frameGeometry);
+    QCOMPARE(m_form->outerWidth(), before.outer[2]);
 }
 
 QTEST_MAIN(TestFrmMain)

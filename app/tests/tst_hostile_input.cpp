@@ -4,7 +4,6 @@
 
 #include <QtTest>
 #include <algorithm>
-#include <numeric>
 
 using probe::control;
 
@@ -13,30 +12,6 @@ namespace {
 const QLocale german(QLocale::German, QLocale::Germany);
 const QLocale english(QLocale::English, QLocale::UnitedStates);
 constexpr int refused = 0;
-
-// Everything a refused build must leave alone.
-struct Scene
-{
-    std::vector<std::int16_t> values;
-    QStringList lines;
-    QImage surface;
-    QRect window;
-    std::array<float, 4> outer {};
-    QRect display;
-    QRect frame;
-    QString field;
-
-    explicit Scene(const frmMain& form)
-        : values(form.values())
-        , lines(probe::listLines(form))
-        , surface(probe::surfaceImage(form).copy())
-        , window(form.geometry())
-        , outer { form.outerLeft(), form.outerTop(), form.outerWidth(), form.outerHeight() }
-        , display(control(form, "picDisplay")->geometry())
-        , frame(control(form, "fraConf")->geometry())
-        , field(control<QLineEdit>(form, "edtAnzahl")->text())
-    { }
-};
 
 // Keys for what a keyboard types; the clipboard's way, setText, for the rest.
 void enterCount(frmMain& form, const QString& text)
@@ -48,35 +23,6 @@ void enterCount(frmMain& form, const QString& text)
         probe::typeCount(form, text);
     else
         control<QLineEdit>(form, "edtAnzahl")->setText(text);
-}
-
-struct BoxSeen
-{
-    int times = 0;
-    QString name;
-    QString title;
-    QString text;
-};
-
-// Runs the build while a timer answers the warning box, found by its name.
-BoxSeen buildAnsweringBox(frmMain& form)
-{
-    BoxSeen seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &form, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        ++seen.times;
-        seen.name = box->objectName();
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll.start();
-    probe::click(form, "btnBuildArray");
-    return seen;
 }
 
 void addRow(const char* name, const QString& text, int englishCount, int germanCount)
@@ -157,9 +103,10 @@ void TestHostileInput::buildOrWarnAndKeepAll()
     probe::click(form, "btnBuildArray"); // 159: a set to keep, and no fitting needed
     QCOMPARE(form.values().size(), std::size_t(160));
     enterCount(form, text);
-    const Scene before(form);
+    const probe::Snapshot before = probe::snapshot(form);
 
-    const BoxSeen box = buildAnsweringBox(form);
+    const probe::WarningSeen box
+        = probe::answeringWarning([&form] { probe::click(form, "btnBuildArray"); });
 
     QVERIFY(!form.commandRunning());
     QVERIFY(probe::allCommandsEnabled(form, true));
@@ -169,7 +116,7 @@ void TestHostileInput::buildOrWarnAndKeepAll()
         QCOMPARE(box.name, QString("msgWarnung"));
         QCOMPARE(box.title, QString("Warnung"));
         QCOMPARE(box.text, QString("Es sind nur Werte zwischen 10 und 650 erlaubt"));
-        const Scene after(form);
+        const probe::Snapshot after = probe::snapshot(form);
         QVERIFY(after.values == before.values);
         QCOMPARE(after.lines, before.lines);
         QVERIFY(after.surface == before.surface);
@@ -183,11 +130,7 @@ void TestHostileInput::buildOrWarnAndKeepAll()
     const std::vector<std::int16_t>& values = form.values();
     QCOMPARE(values.size(), std::size_t(count + 1));
     QCOMPARE(values.back(), std::int16_t(0));
-    std::vector<std::int16_t> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<std::int16_t> all(sorted.size());
-    std::iota(all.begin(), all.end(), std::int16_t(0));
-    QVERIFY(sorted == all);
+    QVERIFY(probe::isPermutationOfZeroTo(values, count));
     QCOMPARE(probe::listLines(form), probe::valueLines(values, std::size_t(count)));
     QCOMPARE(probe::yellowPixels(probe::surfaceImage(form)), probe::expectedPoints(values));
     QCOMPARE(control(form, "picDisplay")->width(), count + 2);

@@ -60,12 +60,8 @@ void TestSortCommands::sortLeavesTheDiagonal()
     QVERIFY2(seen.listKept, "the list changed while the sort ran");
     QVERIFY(probe::allCommandsEnabled(*m_form, true));
 
-    QStringList ascending;
-    std::vector<std::int16_t> diagonal;
-    for (int v = 0; v <= count; ++v) {
-        ascending << QString::number(v);
-        diagonal.push_back(static_cast<std::int16_t>(v));
-    }
+    const std::vector<std::int16_t> diagonal = probe::zeroTo(count);
+    const QStringList ascending = probe::valueLines(diagonal, diagonal.size());
     QCOMPARE(m_form->values(), diagonal);
     QCOMPARE(probe::listLines(*m_form), ascending);
     QCOMPARE(probe::yellowPixels(probe::surfaceImage(*m_form)), probe::expectedPoints(diagonal));
