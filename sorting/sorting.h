@@ -16,7 +16,7 @@ Values SortAuswahl(Values& SortField, plot::Plot& plot);
 Values ShellSort(Values& SortField, plot::Plot& plot);
 // The command's call, with both bounds left out: the array's lower and upper bound.
 Values SortQuickSort(Values& vSort, plot::Plot& plot);
-// Sorts slots lngStart to lngEnd, both included; the procedure calls itself so.
+// Sorts slots lngStart to lngEnd, both included: the call the procedure makes for each part.
 Values SortQuickSort(Values& vSort, plot::Plot& plot, std::int32_t lngStart, std::int32_t lngEnd);
 
 } // namespace sorting

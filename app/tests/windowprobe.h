@@ -144,7 +144,8 @@ public:
     explicit WarningAnswerer(int patienceMs = 0)
     {
         m_poll.setInterval(5);
-        QObject::connect(&m_poll, &QTimer::timeout, [this, patienceMs] { look(patienceMs); });
+        QObject::connect(
+            &m_poll, &QTimer::timeout, &m_poll, [this, patienceMs] { look(patienceMs); });
         m_poll.start();
     }
 
