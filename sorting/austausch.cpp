@@ -8,7 +8,7 @@ namespace {
 
 using detail::slot;
 
-constexpr Pause pause = pauseOf(&SortAustausch);
+constexpr Pause pause = pauseOf<&SortAustausch>;
 
 } // namespace
 

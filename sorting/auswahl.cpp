@@ -9,7 +9,7 @@ namespace {
 using detail::pos;
 using detail::slot;
 
-constexpr Pause pause = pauseOf(&SortAuswahl);
+constexpr Pause pause = pauseOf<&SortAuswahl>;
 
 // The leftmost of several equal smallest values wins, since only a smaller one replaces it.
 std::int32_t findMinimum(Values& SortField, std::int32_t i, std::int32_t U)

@@ -1,6 +1,6 @@
 // The command table: which button runs which procedure with which pause. It is the one place
-// where each of these is decided; the window builds its sort buttons from it, and every
-// procedure takes its pause from its own row.
+// where each of these is decided; the window builds its sort buttons from it, the tests read
+// it, and every procedure takes its pause from here.
 #pragma once
 
 #include "sorting/sorting.h"
@@ -23,13 +23,28 @@ struct SortCommand
     Pause pause;
 };
 
+// The pause each procedure makes after every exchange, decided here once: the procedure pauses
+// with it, and its row of the table shows it. A procedure without one does not build.
+template <Procedure> extern const Pause pauseOf;
+template <> inline constexpr Pause pauseOf<&SortAuswahl> = Pause::Delay;
+template <> inline constexpr Pause pauseOf<&SortAustausch> = Pause::Delay2;
+template <> inline constexpr Pause pauseOf<&ShellSort> = Pause::Delay;
+template <> inline constexpr Pause pauseOf<&SortQuickSort> = Pause::Delay;
+
+// A row names its procedure once and takes the procedure's pause.
+template <Procedure procedure>
+constexpr SortCommand command(std::string_view button, std::string_view caption)
+{
+    return { button, caption, procedure, pauseOf<procedure> };
+}
+
 // In the order the buttons stand in the window, top to bottom.
-inline constexpr std::array<SortCommand, 4> sortCommands = { {
-    { "btnAuswahl", "Auswahlverfahren", &SortAuswahl, Pause::Delay },
-    { "btnAustausch", "Austauschverfahren", &SortAustausch, Pause::Delay2 },
-    { "btnShellSort", "ShellSort", &ShellSort, Pause::Delay },
-    { "btnQuickSort", "QuikSort", &SortQuickSort, Pause::Delay },
-} };
+inline constexpr std::array<SortCommand, 4> sortCommands = {
+    command<&SortAuswahl>("btnAuswahl", "Auswahlverfahren"),
+    command<&SortAustausch>("btnAustausch", "Austauschverfahren"),
+    command<&ShellSort>("btnShellSort", "ShellSort"),
+    command<&SortQuickSort>("btnQuickSort", "QuikSort"),
+};
 
 // The row of a button, found while compiling: a name that has no row does not build.
 consteval std::size_t commandIndex(std::string_view button)
@@ -39,16 +54,6 @@ consteval std::size_t commandIndex(std::string_view button)
             return i;
     }
     throw "no sort command has this button";
-}
-
-// The pause of the row that runs procedure, found while compiling.
-consteval Pause pauseOf(Procedure procedure)
-{
-    for (const SortCommand& command : sortCommands) {
-        if (command.procedure == procedure)
-            return command.pause;
-    }
-    throw "no sort command runs this procedure";
 }
 
 } // namespace sorting

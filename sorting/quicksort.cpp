@@ -8,7 +8,7 @@ namespace {
 
 using detail::slot;
 
-constexpr Pause pause = pauseOf(&SortQuickSort);
+constexpr Pause pause = pauseOf<&SortQuickSort>;
 
 // The midpoint of the range rounded to the nearest slot, a half going to the even one
 // (0 to 159 gives 80), computed in whole numbers so no rounding mode can interfere.

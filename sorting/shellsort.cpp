@@ -8,7 +8,7 @@ namespace {
 
 using detail::slot;
 
-constexpr Pause pause = pauseOf(&ShellSort);
+constexpr Pause pause = pauseOf<&ShellSort>;
 
 // Moves the value in slot i + g down its chain until it meets one not greater than itself.
 void insert(Values& SortField, std::int32_t i, std::int32_t g, plot::Plot& plot)
