@@ -43,27 +43,14 @@ Form::Form(QWidget* parent)
     installAccessibleRoles();
 }
 
-void Form::setOuterLeft(float twips)
-{
-    m_outer.left = twips;
-    apply();
-}
+void Form::setOuterLeft(float twips) { setOuterEdge(&TwipRect::left, twips); }
+void Form::setOuterTop(float twips) { setOuterEdge(&TwipRect::top, twips); }
+void Form::setOuterWidth(float twips) { setOuterEdge(&TwipRect::width, twips); }
+void Form::setOuterHeight(float twips) { setOuterEdge(&TwipRect::height, twips); }
 
-void Form::setOuterTop(float twips)
+void Form::setOuterEdge(float TwipRect::*edge, float twips)
 {
-    m_outer.top = twips;
-    apply();
-}
-
-void Form::setOuterWidth(float twips)
-{
-    m_outer.width = twips;
-    apply();
-}
-
-void Form::setOuterHeight(float twips)
-{
-    m_outer.height = twips;
+    m_outer.*edge = twips;
     apply();
 }
 

@@ -47,6 +47,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void setOuterEdge(float TwipRect::*edge, float twips);
     void apply();
     void followFrame();
     void followMove();
