@@ -8,7 +8,7 @@ namespace app {
 
 // The 150 twips lift the window above the exact centre; they apply to the top only. Nothing
 // is clamped, so a window larger than the screen gets a negative position.
-constexpr float centreLiftTwips = 150.0f;
+constexpr qreal centreLiftTwips = 150.0;
 
 QPointF centredPosition(QSizeF screenTwips, QSizeF windowTwips);
 

@@ -18,6 +18,25 @@ using toolkit::sysColour;
 namespace {
 constexpr float designClientWidth = 6540;
 constexpr float designClientHeight = 2595;
+// The sort buttons stand one below the other, in the order of the command table.
+constexpr float sortButtonTop = 1080;
+constexpr float sortButtonStep = 360;
+
+constexpr std::size_t auswahl = sorting::commandIndex("btnAuswahl");
+constexpr std::size_t austausch = sorting::commandIndex("btnAustausch");
+constexpr std::size_t shellSort = sorting::commandIndex("btnShellSort");
+constexpr std::size_t quickSort = sorting::commandIndex("btnQuickSort");
+
+// The window's twips are floats; the centring works in Qt's doubles, which hold them exactly.
+QSizeF twipSize(float width, float height)
+{
+    return { static_cast<qreal>(width), static_cast<qreal>(height) };
+}
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 void setBackground(QWidget* widget, QPalette::ColorRole role, QColor colour)
 {
@@ -53,10 +72,7 @@ void frmMain::createControls()
     lblAnzahl.create(frame, { 720, 240, 1215, 255 }, QStringLiteral("Anzahl (10-650)"));
     btnBuildArray.create(frame, { 120, 600, 2415, 255 }, QStringLiteral("Build Array"));
     createSeparator(frame);
-    btnAuswahl.create(frame, { 120, 1080, 2415, 255 }, QStringLiteral("Auswahlverfahren"));
-    btnAustausch.create(frame, { 120, 1440, 2415, 255 }, QStringLiteral("Austauschverfahren"));
-    btnShellSort.create(frame, { 120, 1800, 2415, 255 }, QStringLiteral("ShellSort"));
-    btnQuickSort.create(frame, { 120, 2160, 2415, 255 }, QStringLiteral("QuikSort"));
+    createSortButtons(frame);
     lstValues.create(frame, { 2640, 240, 1215, 2175 });
 
     setBackground(edtAnzahl.widget(), QPalette::Base, sysColour(SysColour::ActiveBorder));
@@ -73,10 +89,6 @@ void frmMain::createControls()
     edtAnzahl->setObjectName(QStringLiteral("edtAnzahl"));
     lblAnzahl->setObjectName(QStringLiteral("lblAnzahl"));
     btnBuildArray->setObjectName(QStringLiteral("btnBuildArray"));
-    btnAuswahl->setObjectName(QStringLiteral("btnAuswahl"));
-    btnAustausch->setObjectName(QStringLiteral("btnAustausch"));
-    btnShellSort->setObjectName(QStringLiteral("btnShellSort"));
-    btnQuickSort->setObjectName(QStringLiteral("btnQuickSort"));
     lstValues->setObjectName(QStringLiteral("lstValues"));
 }
 
@@ -91,28 +103,35 @@ void frmMain::createSeparator(QWidget* frame)
     Line2->placeHorizontal(120, 2520, 960);
 }
 
+void frmMain::createSortButtons(QWidget* frame)
+{
+    for (std::size_t row = 0; row < sorting::sortCommands.size(); ++row) {
+        const sorting::SortCommand& command = sorting::sortCommands[row];
+        const float top = sortButtonTop + sortButtonStep * static_cast<float>(row);
+        m_sortButtons[row].create(frame, { 120, top, 2415, 255 }, text(command.caption));
+        m_sortButtons[row]->setObjectName(text(command.button));
+    }
+}
+
 // The order of the tab indexes; the frame and the label take no focus.
 void frmMain::setTabOrder()
 {
     fraConf->setFocusPolicy(Qt::NoFocus);
     lblAnzahl->setFocusPolicy(Qt::NoFocus);
-    const QWidget* order[] = { picDisplay.widget(), edtAnzahl.widget(), btnBuildArray.widget(),
-        btnShellSort.widget(), btnAuswahl.widget(), btnAustausch.widget(), lstValues.widget(),
-        btnQuickSort.widget() };
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    const std::array<QWidget*, 8> order = { picDisplay.widget(), edtAnzahl.widget(),
+        btnBuildArray.widget(), sortButton(shellSort), sortButton(auswahl), sortButton(austausch),
+        lstValues.widget(), sortButton(quickSort) };
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 void frmMain::connectCommands()
 {
     connect(btnBuildArray.widget(), &QPushButton::clicked, this,
         [this] { runCommand([this] { btnBuildArray_Click(); }); });
-    for (const sorting::SortCommand& command : sorting::sortCommands) {
-        const auto name = QString::fromUtf8(
-            command.button.data(), static_cast<qsizetype>(command.button.size()));
-        auto* button = findChild<QPushButton*>(name);
-        Q_ASSERT(button);
-        connect(button, &QPushButton::clicked, this,
+    for (std::size_t row = 0; row < sorting::sortCommands.size(); ++row) {
+        const sorting::SortCommand& command = sorting::sortCommands[row];
+        connect(sortButton(row), &QPushButton::clicked, this,
             [this, &command] { runCommand([this, &command] { runSort(command); }); });
     }
 }
@@ -132,28 +151,30 @@ void frmMain::onFrameChanged()
 void frmMain::doCenterForm()
 {
     const QPointF position
-        = app::centredPosition({ toolkit::screenWidthTwips(), toolkit::screenHeightTwips() },
-            { outerWidth(), outerHeight() });
+        = app::centredPosition(twipSize(toolkit::screenWidthTwips(), toolkit::screenHeightTwips()),
+            twipSize(outerWidth(), outerHeight()));
     setOuterLeft(static_cast<float>(position.x()));
     setOuterTop(static_cast<float>(position.y()));
 }
 
+// The five command buttons in the order they are disabled and enabled: where the focus goes
+// when the focused one is disabled depends on it.
+std::array<QPushButton*, 5> frmMain::commandButtons() const
+{
+    return { sortButton(austausch), sortButton(auswahl), btnBuildArray.widget(),
+        sortButton(quickSort), sortButton(shellSort) };
+}
+
 void frmMain::doDisBut()
 {
-    btnAustausch->setEnabled(false);
-    btnAuswahl->setEnabled(false);
-    btnBuildArray->setEnabled(false);
-    btnQuickSort->setEnabled(false);
-    btnShellSort->setEnabled(false);
+    for (QPushButton* button : commandButtons())
+        button->setEnabled(false);
 }
 
 void frmMain::doEnBut()
 {
-    btnAustausch->setEnabled(true);
-    btnAuswahl->setEnabled(true);
-    btnBuildArray->setEnabled(true);
-    btnQuickSort->setEnabled(true);
-    btnShellSort->setEnabled(true);
+    for (QPushButton* button : commandButtons())
+        button->setEnabled(true);
 }
 
 // Every command runs from start to end in here. Closing the window during it makes the pump
@@ -191,6 +212,8 @@ void frmMain::btnBuildArray_Click()
     doCenterForm();
     lstValues->clear();
     arrValues = valueset::buildValues(*N, m_random);
+    // Slots 0 to N - 1 only: slot N holds the 0 that every set carries, and the list shows it
+    // first after a sort, which lists all N + 1 slots.
     listValues(static_cast<std::int16_t>(*N - 1));
     m_canvas->doPaintValues(arrValues);
     doEnBut();
@@ -210,6 +233,7 @@ void frmMain::runSort(const sorting::SortCommand& command)
     if (!arrValues.empty()) {
         arrValues = command.procedure(arrValues, *m_canvas);
         lstValues->clear();
+        // Every slot, slot N included: N + 1 lines where the build showed N.
         listValues(static_cast<std::int16_t>(static_cast<int>(arrValues.size()) - 1));
     }
     doEnBut();

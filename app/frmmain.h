@@ -8,14 +8,16 @@
 #include "toolkit/eventpump.h"
 #include "toolkit/form.h"
 #include "toolkit/line.h"
-#include "toolkit/random.h"
 #include "toolkit/surface.h"
 #include "toolkit/tickcounter.h"
+#include "valueset/random.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,6 +48,9 @@ protected:
 private:
     void createControls();
     void createSeparator(QWidget* frame);
+    void createSortButtons(QWidget* frame);
+    toolkit::Button* sortButton(std::size_t row) const { return m_sortButtons[row].widget(); }
+    std::array<QPushButton*, 5> commandButtons() const;
     void setTabOrder();
     void connectCommands();
 
@@ -62,17 +67,15 @@ private:
     toolkit::Control<toolkit::Button> btnBuildArray;
     toolkit::Line* Line1 = nullptr;
     toolkit::Line* Line2 = nullptr;
-    toolkit::Control<toolkit::Button> btnAuswahl;
-    toolkit::Control<toolkit::Button> btnAustausch;
-    toolkit::Control<toolkit::Button> btnShellSort;
-    toolkit::Control<toolkit::Button> btnQuickSort;
+    // btnAuswahl, btnAustausch, btnShellSort, btnQuickSort: button k runs row k of the table.
+    std::array<toolkit::Control<toolkit::Button>, sorting::sortCommands.size()> m_sortButtons;
     toolkit::Control<QListWidget> lstValues;
 
     std::vector<std::int16_t> arrValues;
 
     toolkit::SystemTickCounter m_ticks;
     toolkit::QtEventPump m_pump { *this };
-    toolkit::Random m_random;
+    valueset::Random m_random;
     std::unique_ptr<plot::Canvas> m_canvas;
     bool m_running = false;
     bool m_framed = false; // the window manager's first frame has been seen

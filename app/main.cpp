@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortbild"));
-    QApplication::setDesktopFileName(QStringLiteral("sortbild"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.sortbild.sortbild"));
     toolkit::applyDesignLook(application);
     frmMain form;
     form.show();

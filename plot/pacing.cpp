@@ -17,7 +17,7 @@ void delay(toolkit::TickCounter& ticks, toolkit::EventPump& pump)
     for (;;) {
         const std::uint32_t now = ticks.GetTickCount();
         pump.pump();
-        if (static_cast<std::uint32_t>(now - start) >= pauseMs)
+        if (now - start >= pauseMs) // unsigned 32-bit: modulo 2^32, across the wrap
             return;
         pump.waitUntil(start + pauseMs);
     }

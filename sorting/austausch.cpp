@@ -6,21 +6,9 @@ namespace sorting {
 
 namespace {
 
-using detail::pos;
 using detail::slot;
 
-// Both points go dark before either slot changes; slot i is painted before slot j is stored.
-void exchange(Values& SortField, std::int32_t i, std::int32_t j, plot::Plot& plot)
-{
-    plot.doClearPoint(slot(SortField, i), pos(i));
-    plot.doClearPoint(slot(SortField, j), pos(j));
-    const std::int16_t saved = slot(SortField, i);
-    slot(SortField, i) = slot(SortField, j);
-    plot.doSetPoint(slot(SortField, i), pos(i));
-    slot(SortField, j) = saved;
-    plot.doSetPoint(slot(SortField, j), pos(j));
-    plot.delay2();
-}
+constexpr Pause pause = pauseOf<&SortAustausch>;
 
 } // namespace
 
@@ -31,7 +19,7 @@ Values SortAustausch(Values& SortField, plot::Plot& plot)
         for (std::int32_t j = i + 1; j <= U; ++j) {
             // Strictly greater: equal values never trade, and a pair in order costs nothing.
             if (slot(SortField, i) > slot(SortField, j))
-                exchange(SortField, i, j, plot);
+                detail::exchange(SortField, i, j, plot, pause);
         }
     }
     return SortField;

@@ -9,6 +9,8 @@ namespace {
 using detail::pos;
 using detail::slot;
 
+constexpr Pause pause = pauseOf<&SortAuswahl>;
+
 // The leftmost of several equal smallest values wins, since only a smaller one replaces it.
 std::int32_t findMinimum(Values& SortField, std::int32_t i, std::int32_t U)
 {
@@ -34,7 +36,7 @@ void exchange(Values& SortField, std::int32_t i, std::int32_t m, plot::Plot& plo
     plot.doSetPoint(slot(SortField, m), pos(m));
     slot(SortField, i) = minimum;
     plot.doSetPoint(slot(SortField, i), pos(i));
-    plot.delay();
+    detail::pauseWith(plot, pause);
 }
 
 } // namespace

@@ -6,28 +6,16 @@ namespace sorting {
 
 namespace {
 
-using detail::pos;
 using detail::slot;
 
-// Slots j and j + g trade places: the smaller value moves to the left slot.
-void exchange(Values& SortField, std::int32_t j, std::int32_t g, plot::Plot& plot)
-{
-    const std::int16_t saved = slot(SortField, j);
-    plot.doClearPoint(saved, pos(j));
-    plot.doClearPoint(slot(SortField, j + g), pos(j + g));
-    slot(SortField, j) = slot(SortField, j + g);
-    plot.doSetPoint(slot(SortField, j), pos(j));
-    slot(SortField, j + g) = saved;
-    plot.doSetPoint(slot(SortField, j + g), pos(j + g));
-    plot.delay();
-}
+constexpr Pause pause = pauseOf<&ShellSort>;
 
 // Moves the value in slot i + g down its chain until it meets one not greater than itself.
 void insert(Values& SortField, std::int32_t i, std::int32_t g, plot::Plot& plot)
 {
     std::int32_t j = i;
     while (j >= 0 && slot(SortField, j) > slot(SortField, j + g)) {
-        exchange(SortField, j, g, plot);
+        detail::exchange(SortField, j, j + g, plot, pause);
         // Below g the chain would leave the array; slots 0 and g are in order by then, so the
         // comparison there ends the insertion just as stopping would.
         j = j > g ? j - g : 0;

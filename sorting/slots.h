@@ -1,6 +1,8 @@
-// Slot access shared by the four sorts: indices as the procedures count them, signed 32-bit.
+// Slot access and the exchange shared by the sorts: indices as the procedures count them,
+// signed 32-bit.
 #pragma once
 
+#include "sorting/commands.h"
 #include "sorting/sorting.h"
 
 #include <cstddef>
@@ -21,5 +23,28 @@ inline std::int16_t& slot(Values& values, std::int32_t index)
 
 // Indices stay within -1 to 651, so a position always fits the plot's 16-bit argument.
 inline std::int16_t pos(std::int32_t index) { return static_cast<std::int16_t>(index); }
+
+inline void pauseWith(plot::Plot& plot, Pause pause)
+{
+    if (pause == Pause::Delay2)
+        plot.delay2();
+    else
+        plot.delay();
+}
+
+// Slots i and j trade values, drawn as the exchange, quick and Shell sorts all draw it: both
+// points go dark before either slot changes, and slot i is stored and painted before slot j is
+// stored. Runs also when i equals j, or the slots hold equal values: drawn and paused the same.
+inline void exchange(Values& values, std::int32_t i, std::int32_t j, plot::Plot& plot, Pause pause)
+{
+    plot.doClearPoint(slot(values, i), pos(i));
+    plot.doClearPoint(slot(values, j), pos(j));
+    const std::int16_t saved = slot(values, i);
+    slot(values, i) = slot(values, j);
+    plot.doSetPoint(slot(values, i), pos(i));
+    slot(values, j) = saved;
+    plot.doSetPoint(slot(values, j), pos(j));
+    pauseWith(plot, pause);
+}
 
 } // namespace sorting::detail

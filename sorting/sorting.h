@@ -5,7 +5,6 @@
 #include "plot/plot.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace sorting {
@@ -15,8 +14,9 @@ using Values = std::vector<std::int16_t>;
 Values SortAustausch(Values& SortField, plot::Plot& plot);
 Values SortAuswahl(Values& SortField, plot::Plot& plot);
 Values ShellSort(Values& SortField, plot::Plot& plot);
-// Sorts slots lngStart to lngEnd, both included; left out, they stand for the array's bounds.
-Values SortQuickSort(Values& vSort, plot::Plot& plot, std::optional<std::int32_t> lngStart = {},
-    std::optional<std::int32_t> lngEnd = {});
+// The command's call, with both bounds left out: the array's lower and upper bound.
+Values SortQuickSort(Values& vSort, plot::Plot& plot);
+// Sorts slots lngStart to lngEnd, both included: the call the procedure makes for each part.
+Values SortQuickSort(Values& vSort, plot::Plot& plot, std::int32_t lngStart, std::int32_t lngEnd);
 
 } // namespace sorting

@@ -3,36 +3,22 @@
 
 namespace toolkit {
 
-void Placement::attach(QWidget* widget, const TwipRect& rect)
+void Placement::attach(const TwipRect& rect)
 {
-    m_widget = widget;
     m_rect = rect;
     // A new widget comes with a size of its own, and an empty rectangle equals QRect(), so the
     // first placement is applied whatever it is.
     apply(true);
 }
 
-void Placement::setLeft(float twips)
-{
-    m_rect.left = twips;
-    apply();
-}
+void Placement::setLeft(float twips) { setEdge(&TwipRect::left, twips); }
+void Placement::setTop(float twips) { setEdge(&TwipRect::top, twips); }
+void Placement::setWidth(float twips) { setEdge(&TwipRect::width, twips); }
+void Placement::setHeight(float twips) { setEdge(&TwipRect::height, twips); }
 
-void Placement::setTop(float twips)
+void Placement::setEdge(float TwipRect::*edge, float twips)
 {
-    m_rect.top = twips;
-    apply();
-}
-
-void Placement::setWidth(float twips)
-{
-    m_rect.width = twips;
-    apply();
-}
-
-void Placement::setHeight(float twips)
-{
-    m_rect.height = twips;
+    m_rect.*edge = twips;
     apply();
 }
 
@@ -45,11 +31,12 @@ void Placement::setRect(const TwipRect& rect)
 void Placement::apply(bool force)
 {
     const QRect pixels = toPixels(m_rect);
-    if (!m_widget || (pixels == m_shown && !force))
+    QWidget* widget = placed();
+    if (!widget || (pixels == m_shown && !force))
         return;
     m_shown = pixels;
     ++m_pixelChanges;
-    m_widget->setGeometry(pixels);
+    widget->setGeometry(pixels);
 }
 
 } // namespace toolkit

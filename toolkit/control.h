@@ -13,6 +13,8 @@ namespace toolkit {
 class Placement
 {
 public:
+    virtual ~Placement() = default;
+
     float left() const { return m_rect.left; }
     float top() const { return m_rect.top; }
     float width() const { return m_rect.width; }
@@ -29,26 +31,30 @@ public:
     int pixelChanges() const { return m_pixelChanges; }
 
 protected:
-    void attach(QWidget* widget, const TwipRect& rect);
+    // Places the widget that placed() now returns.
+    void attach(const TwipRect& rect);
 
 private:
+    // The widget, or nothing once its parent has deleted it; the handle that owns the pointer
+    // knows the widget's type.
+    virtual QWidget* placed() const = 0;
+    void setEdge(float TwipRect::*edge, float twips);
     void apply(bool force = false);
 
-    QPointer<QWidget> m_widget;
     TwipRect m_rect;
     QRect m_shown;
     int m_pixelChanges = 0;
 };
 
 // The typed handle the window keeps for each control: geometry in twips, and -> to the widget.
-template <class W> class Control : public Placement
+template <class W> class Control final : public Placement
 {
 public:
     // Makes the widget as a child of parent: new W(args..., parent).
     template <class... Args> W* create(QWidget* parent, const TwipRect& rect, Args&&... args)
     {
         m_widget = new W(std::forward<Args>(args)..., parent);
-        attach(m_widget, rect);
+        attach(rect);
         return m_widget;
     }
 
@@ -56,7 +62,9 @@ public:
     W* operator->() const { return m_widget; }
 
 private:
-    W* m_widget = nullptr;
+    QWidget* placed() const override { return m_widget; }
+
+    QPointer<W> m_widget;
 };
 
 } // namespace toolkit

@@ -80,9 +80,9 @@ private:
     {
         const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
         itimerspec expiry {};
-        expiry.it_value.tv_sec = static_cast<time_t>(seconds.count());
-        expiry.it_value.tv_nsec = static_cast<long>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
+        expiry.it_value.tv_sec = seconds.count();
+        expiry.it_value.tv_nsec
+            = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count();
         timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &expiry, nullptr);
     }
 

@@ -142,27 +142,14 @@ Form::Form(QWidget* parent)
     installAccessibleRoles();
 }
 
-void Form::setOuterLeft(float twips)
-{
-    m_outer.left = twips;
-    schedule();
-}
+void Form::setOuterLeft(float twips) { setOuterEdge(&TwipRect::left, twips); }
+void Form::setOuterTop(float twips) { setOuterEdge(&TwipRect::top, twips); }
+void Form::setOuterWidth(float twips) { setOuterEdge(&TwipRect::width, twips); }
+void Form::setOuterHeight(float twips) { setOuterEdge(&TwipRect::height, twips); }
 
-void Form::setOuterTop(float twips)
+void Form::setOuterEdge(float TwipRect::*edge, float twips)
 {
-    m_outer.top = twips;
-    schedule();
-}
-
-void Form::setOuterWidth(float twips)
-{
-    m_outer.width = twips;
-    schedule();
-}
-
-void Form::setOuterHeight(float twips)
-{
-    m_outer.height = twips;
+    m_outer.*edge = twips;
     schedule();
 }
 

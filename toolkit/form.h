@@ -59,6 +59,7 @@ protected:
 
 private:
     void schedule();
+    void setOuterEdge(float TwipRect::*edge, float twips);
     void apply();
     void setSizeLimits(QSize size);
     void followStateRequest(Qt::WindowState state);

@@ -1,7 +1,7 @@
 // The fill of a new value set.
 #include "valueset/builder.h"
 
-#include "toolkit/random.h"
+#include "valueset/random.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ bool isInArray(const Values& arrValues, const std::int16_t& Wert)
     return false;
 }
 
-Values buildValues(std::int16_t N, toolkit::Random& random)
+Values buildValues(std::int16_t N, Random& random)
 {
     Values arrValues(static_cast<std::size_t>(N) + 1, 0);
     std::int16_t candidate = 0;

@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace toolkit {
-class Random;
-}
-
 namespace valueset {
+
+class Random;
 
 using Values = std::vector<std::int16_t>;
 
@@ -17,6 +15,6 @@ bool isInArray(const Values& arrValues, const std::int16_t& Wert);
 
 // Draws by trial: a candidate already in the array is drawn again, and the candidate is not
 // reset between slots, so each slot starts from the value stored before it.
-Values buildValues(std::int16_t N, toolkit::Random& random);
+Values buildValues(std::int16_t N, Random& random);
 
 } // namespace valueset

@@ -118,24 +118,12 @@ void TestAccessibility::countFieldAnnouncesItsText()
 
 void TestAccessibility::warningBoxAnnouncesItsText()
 {
-    QString name;
-    QString description;
-    QAccessible::Role role = QAccessible::NoRole;
-    QTimer poll;
-    poll.setInterval(5);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
-        name = accessible->text(QAccessible::Name);
-        description = accessible->text(QAccessible::Description);
-        role = accessible->role();
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll.start();
     probe::typeCount(*m_form, "9");
-    probe::click(*m_form, "btnBuildArray");
+    const probe::WarningSeen seen
+        = probe::answeringWarning([this] { probe::click(*m_form, "btnBuildArray"); });
+    const QString& name = seen.spokenName;
+    const QString& description = seen.spokenDescription;
+    const QAccessible::Role role = seen.role;
 
     QCOMPARE(name, QString("Warnung"));
     QCOMPARE(description, QString("Es sind nur Werte zwischen 10 und 650 erlaubt"));

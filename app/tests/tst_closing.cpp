@@ -12,30 +12,24 @@ namespace {
 
 enum class Moment { Idle, Fitting, Sort, WarningBox };
 
-// What the window showed at the moment it was closed.
-struct Snapshot
+// What the window showed at the moment it was closed, and the time since.
+struct CloseMoment
 {
     bool taken = false;
-    bool commandWasRunning = false;
-    QImage surface;
-    QStringList lines;
-    float outerWidth = 0;
+    probe::Snapshot shot;
     QElapsedTimer sinceClose;
 };
 
 // The window system's close request: it reaches the window as a spontaneous close event.
 void requestClose(frmMain& form) { form.windowHandle()->close(); }
 
-Snapshot take(frmMain& form)
+CloseMoment take(frmMain& form)
 {
-    Snapshot shot;
-    shot.taken = true;
-    shot.commandWasRunning = form.commandRunning();
-    shot.surface = probe::surfaceImage(form).copy();
-    shot.lines = probe::listLines(form);
-    shot.outerWidth = form.outerWidth();
-    shot.sinceClose.start();
-    return shot;
+    CloseMoment moment;
+    moment.taken = true;
+    moment.shot = probe::snapshot(form);
+    moment.sinceClose.start();
+    return moment;
 }
 
 } // namespace
@@ -89,20 +83,17 @@ void TestClosing::closingEndsEverythingAtOnce()
         probe::typeCount(form, count);
 
     // A zero timer fires once in every run of the pump; the close comes on the tenth run
-    // inside the command, or as soon as the warning box is up.
-    Snapshot shot;
+    // inside the command, or as soon as the warning box is up. A box still up a second later
+    // outlived the close: it is answered, or the test would wait for ever.
+    CloseMoment shot;
     int turns = 0;
-    bool boxOutlivedClose = false;
+    const probe::WarningAnswerer lateAnswer(1000);
     QTimer closer;
     closer.setInterval(0);
     connect(&closer, &QTimer::timeout, &form, [&] {
         const bool boxUp = QApplication::activeModalWidget() != nullptr;
         const bool due
             = moment == Moment::WarningBox ? boxUp : form.commandRunning() && ++turns == 10;
-        if (shot.taken && boxUp && shot.sinceClose.elapsed() > 1000) {
-            boxOutlivedClose = true; // answer it, or the test would wait for ever
-            qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->accept();
-        }
         if (!due || shot.taken)
             return;
         shot = take(form);
@@ -118,10 +109,11 @@ void TestClosing::closingEndsEverythingAtOnce()
     }
     closer.stop();
     const qint64 unwindMs = shot.sinceClose.elapsed();
+    const bool boxOutlivedClose = lateAnswer.seen().shown;
 
     QVERIFY2(shot.taken, "the close never came");
     QVERIFY2(!boxOutlivedClose, "the warning box stayed open over the closed window");
-    QCOMPARE(shot.commandWasRunning, moment != Moment::Idle);
+    QCOMPARE(shot.shot.commandWasRunning, moment != Moment::Idle);
     QVERIFY(!form.commandRunning());
     QVERIFY(!form.isVisible());
     // No window is left, so the application quits on the last window closed.
@@ -130,9 +122,9 @@ void TestClosing::closingEndsEverythingAtOnce()
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!form.findChild<QMessageBox*>("msgWarnung"));
     // Nothing was drawn, listed or moved after the close, and the command did not linger.
-    QVERIFY(probe::surfaceImage(form) == shot.surface);
-    QCOMPARE(probe::listLines(form), shot.lines);
-    QCOMPARE(form.outerWidth(), shot.outerWidth);
+    QVERIFY(probe::surfaceImage(form) == shot.shot.surface);
+    QCOMPARE(probe::listLines(form), shot.shot.lines);
+    QCOMPARE(form.outerWidth(), shot.shot.outer[2]);
     QVERIFY2(unwindMs < 250, qPrintable(QString("unwound after %1 ms").arg(unwindMs)));
     if (moment != Moment::Sort)
         QVERIFY(form.values() == valuesBefore);

@@ -1,4 +1,5 @@
-// The main window as a user meets it: layout, placement, button gating and the build command.
+// The main window as a user meets it: layout, placement, button gating and the build command;
+// the counts a build takes or refuses are the table of tst_hostile_input.
 #include "app/centring.h"
 #include "toolkit/line.h"
 #include "toolkit/twips.h"
@@ -35,16 +36,13 @@ private slots:
     void gatingSetsAllFiveButtons_data();
     void gatingSetsAllFiveButtons();
 
-    void buildMakesAPermutation_data();
-    void buildMakesAPermutation();
     void smallerBuildLeavesNothingOfTheOld();
     void freshProgramRepeatsTheSeriesOfSets();
     void buttonsStayDisabledDuringTheBuild();
     void focusReturnsToThePressedButton();
     void focusMovedByTheUserStaysWhereTheyPutIt();
-
-    void refusedCountChangesNothing_data();
-    void refusedCountChangesNothing();
+    void warningBoxHandsFocusToCountField_data();
+    void warningBoxHandsFocusToCountField();
 
 private:
     std::unique_ptr<frmMain> m_form;
@@ -232,38 +230,6 @@ void TestFrmMain::gatingSetsAllFiveButtons()
     QVERIFY(control(*m_form, "edtAnzahl")->isEnabled());
 }
 
-void TestFrmMain::buildMakesAPermutation_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("count");
-    QTest::newRow("smallest, 10") << "10" << 10;
-    QTest::newRow("default, 159") << "159" << 159;
-    QTest::newRow("largest, 650") << "650" << 650;
-    QTest::newRow("10.5 rounds to even 10") << "10.5" << 10;
-    QTest::newRow("9.5 rounds to even 10") << "9.5" << 10;
-    QTest::newRow("650.5 rounds to even 650") << "650.5" << 650;
-}
-
-void TestFrmMain::buildMakesAPermutation()
-{
-    QFETCH(QString, text);
-    QFETCH(int, count);
-    probe::typeCount(*m_form, text);
-    probe::click(*m_form, "btnBuildArray");
-
-    const auto& values = m_form->values();
-    QCOMPARE(values.size(), std::size_t(count) + 1);
-    QCOMPARE(values.back(), std::int16_t(0));
-    std::vector<std::int16_t> sorted(values.begin(), values.end() - 1);
-    std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < count; ++i)
-        QCOMPARE(sorted[std::size_t(i)], std::int16_t(i + 1));
-    QCOMPARE(probe::listLines(*m_form), probe::valueLines(values, std::size_t(count)));
-    QCOMPARE(probe::yellowPixels(probe::surfaceImage(*m_form)), probe::expectedPoints(values));
-    QVERIFY(probe::yellowPixels(probe::surfaceImage(*m_form)).count({ count, 0 }));
-    QVERIFY(probe::allCommandsEnabled(*m_form, true));
-}
-
 void TestFrmMain::smallerBuildLeavesNothingOfTheOld()
 {
     probe::typeCount(*m_form, "40");
@@ -342,45 +308,24 @@ void TestFrmMain::focusMovedByTheUserStaysWhereTheyPutIt()
     QCOMPARE(QApplication::focusWidget(), field);
 }
 
-void TestFrmMain::refusedCountChangesNothing_data()
+void TestFrmMain::warningBoxHandsFocusToCountField_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("9, below the range") << "9";
-    QTest::newRow("651, above the range") << "651";
-    QTest::newRow("8.5 rounds to even 8") << "8.5";
+    QTest::newRow("below the range") << "9";
     QTest::newRow("letters") << "abc";
-    QTest::newRow("empty") << "";
-    QTest::newRow("beyond 16 bits") << "40000";
 }
 
-void TestFrmMain::refusedCountChangesNothing()
+// The user corrects the count next: once the window is active again the count field has the
+// focus, its text selected to be typed over.
+void TestFrmMain::warningBoxHandsFocusToCountField()
 {
     QFETCH(QString, text);
-    probe::typeCount(*m_form, "25");
-    probe::click(*m_form, "btnBuildArray");
-    const auto values = m_form->values();
-    const QStringList lines = probe::listLines(*m_form);
-    const QImage image = probe::surfaceImage(*m_form);
-    const QRect geometry = m_form->frameGeometry();
-    const float width = m_form->outerWidth();
-
     probe::typeCount(*m_form, text);
+
     const probe::WarningSeen seen
-        = probe::answeringWarning([&] { probe::click(*m_form, "btnBuildArray"); });
+        = probe::answeringWarning([this] { probe::click(*m_form, "btnBuildArray"); });
 
     QVERIFY(seen.shown);
-    QCOMPARE(seen.text, QString("Es sind nur Werte zwischen 10 und 650 erlaubt"));
-    QCOMPARE(seen.title, QString("Warnung"));
-    QCOMPARE(seen.icon, QMessageBox::NoIcon);
-    QCOMPARE(seen.buttons, 1);
-    QVERIFY(probe::allCommandsEnabled(*m_form, true));
-    QCOMPARE(m_form->values(), values);
-    QCOMPARE(probe::listLines(*m_form), lines);
-    QCOMPARE(probe::surfaceImage(*m_form), image);
-    QCOMPARE(m_form->frameGeometry(), geometry);
-    QCOMPARE(m_form->outerWidth(), width);
-    // The count field takes the focus back, its text selected to be typed over, once the
-    // window is active again.
     auto* field = control<QLineEdit>(*m_form, "edtAnzahl");
     QCOMPARE(m_form->focusWidget(), field);
     QCOMPARE(field->selectedText(), text);

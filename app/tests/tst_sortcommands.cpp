@@ -37,8 +37,10 @@ void TestSortCommands::addCommandRows()
 {
     QTest::addColumn<QString>("button");
     for (const sorting::SortCommand& command : sorting::sortCommands) {
-        const QString caption = QString::fromUtf8(command.caption.data(), command.caption.size());
-        const QString button = QString::fromUtf8(command.button.data(), command.button.size());
+        const QString caption
+            = QString::fromUtf8(command.caption.data(), qsizetype(command.caption.size()));
+        const QString button
+            = QString::fromUtf8(command.button.data(), qsizetype(command.button.size()));
         QTest::newRow(qPrintable(caption)) << button;
     }
 }
@@ -58,12 +60,8 @@ void TestSortCommands::sortLeavesTheDiagonal()
     QVERIFY2(seen.listKept, "the list changed while the sort ran");
     QVERIFY(probe::allCommandsEnabled(*m_form, true));
 
-    QStringList ascending;
-    std::vector<std::int16_t> diagonal;
-    for (int v = 0; v <= count; ++v) {
-        ascending << QString::number(v);
-        diagonal.push_back(static_cast<std::int16_t>(v));
-    }
+    const std::vector<std::int16_t> diagonal = probe::zeroTo(count);
+    const QStringList ascending = probe::valueLines(diagonal, diagonal.size());
     QCOMPARE(m_form->values(), diagonal);
     QCOMPARE(probe::listLines(*m_form), ascending);
     QCOMPARE(probe::yellowPixels(probe::surfaceImage(*m_form)), probe::expectedPoints(diagonal));

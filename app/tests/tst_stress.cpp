@@ -7,8 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
-#include <algorithm>
-#include <numeric>
 #include <random>
 
 using probe::control;
@@ -57,10 +55,7 @@ private:
     int m_nestedStarts = 0;
     int m_boxes = 0;
     bool m_boxSeen = false;
-    QString m_textAtStart;
-    std::vector<std::int16_t> m_valuesAtStart;
-    QStringList m_linesAtStart;
-    QImage m_surfaceAtStart;
+    probe::Snapshot m_atStart;
     QString m_failure;
 };
 
@@ -83,10 +78,7 @@ Stress::Stress(frmMain& form)
 // Between commands: what a user does with an idle window.
 void Stress::outerStep()
 {
-    m_textAtStart = control<QLineEdit>(m_form, "edtAnzahl")->text();
-    m_valuesAtStart = m_form.values();
-    m_linesAtStart = probe::listLines(m_form);
-    m_surfaceAtStart = probe::surfaceImage(m_form).copy();
+    m_atStart = probe::snapshot(m_form);
     m_boxSeen = false;
     ++m_events;
     const int roll = pick(100);
@@ -176,7 +168,7 @@ void Stress::commandEnded(const QString& button)
     if (!probe::allCommandsEnabled(m_form, true))
         fail("a button stayed disabled");
     if (button == "btnBuildArray") {
-        checkBuild(m_valuesAtStart);
+        checkBuild(m_atStart.values);
         return;
     }
     if (m_form.values().empty()) {
@@ -184,30 +176,24 @@ void Stress::commandEnded(const QString& button)
             fail("a sort before any build listed something");
         return;
     }
-    std::vector<std::int16_t> sorted(m_form.values().size());
-    std::iota(sorted.begin(), sorted.end(), std::int16_t(0));
-    if (m_form.values() != sorted)
+    if (m_form.values() != probe::zeroTo(static_cast<int>(m_form.values().size()) - 1))
         fail(button + " left the set unsorted");
     checkPicture(m_form.values().size());
 }
 
 void Stress::checkBuild(const std::vector<std::int16_t>& before)
 {
-    const auto count = valueset::readCount(m_textAtStart, m_form.locale());
+    const auto count = valueset::readCount(m_atStart.field, m_form.locale());
     if (!valueset::countAllowed(count)) {
         if (!m_boxSeen)
-            fail("refused count \"" + m_textAtStart + "\" showed no box");
-        if (m_form.values() != before || probe::listLines(m_form) != m_linesAtStart
-            || probe::surfaceImage(m_form) != m_surfaceAtStart)
-            fail("refused count \"" + m_textAtStart + "\" changed the window");
+            fail("refused count \"" + m_atStart.field + "\" showed no box");
+        if (m_form.values() != before || probe::listLines(m_form) != m_atStart.lines
+            || probe::surfaceImage(m_form) != m_atStart.surface)
+            fail("refused count \"" + m_atStart.field + "\" changed the window");
         return;
     }
-    std::vector<std::int16_t> sorted = m_form.values();
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<std::int16_t> all(std::size_t(*count + 1));
-    std::iota(all.begin(), all.end(), std::int16_t(0));
-    if (sorted != all || m_form.values().back() != 0)
-        fail("build of \"" + m_textAtStart + "\" is no set 0..N");
+    if (!probe::isPermutationOfZeroTo(m_form.values(), *count) || m_form.values().back() != 0)
+        fail("build of \"" + m_atStart.field + "\" is no set 0..N");
     if (control(m_form, "picDisplay")->width() != *count + 2)
         fail("the surface is not N + 2 pixels wide");
     checkPicture(std::size_t(*count));

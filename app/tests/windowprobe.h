@@ -1,16 +1,22 @@
-// Helpers for driving frmMain in a test: its controls by name, the count, the warning box.
+// Helpers for driving frmMain in a test: its controls by name, the count, the warning box, a
+// snapshot of what the window shows, and the value sets it should hold.
 #pragma once
 
 #include "app/frmmain.h"
 #include "toolkit/surface.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -114,33 +120,109 @@ inline InsideCommand lookInside(frmMain& form, const std::function<void()>& comm
     return seen;
 }
 
-// Runs action while a timer answers the warning box; returns the box's title and text, or
-// nothing if no box was shown.
+// What a timer saw of the warning boxes it answered: the last one's texts, as shown and as a
+// screen reader hears them.
 struct WarningSeen
 {
     bool shown = false;
+    int times = 0;
+    QString name;
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    QString spokenName;
+    QString spokenDescription;
+    QAccessible::Role role = QAccessible::NoRole;
 };
 
+// For as long as it lives, answers every warning box that has been up for patienceMs with its
+// OK button, and notes what it saw.
+class WarningAnswerer
+{
+public:
+    explicit WarningAnswerer(int patienceMs = 0)
+    {
+        m_poll.setInterval(5);
+        QObject::connect(
+            &m_poll, &QTimer::timeout, &m_poll, [this, patienceMs] { look(patienceMs); });
+        m_poll.start();
+    }
+
+    const WarningSeen& seen() const { return m_seen; }
+
+private:
+    void look(int patienceMs)
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            m_upSince.invalidate();
+            return;
+        }
+        if (!m_upSince.isValid())
+            m_upSince.start();
+        if (m_upSince.elapsed() < patienceMs)
+            return;
+        m_upSince.invalidate();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        m_seen = { true, m_seen.times + 1, box->objectName(), box->windowTitle(), box->text(),
+            box->icon(), static_cast<int>(box->buttons().size()),
+            accessible->text(QAccessible::Name), accessible->text(QAccessible::Description),
+            accessible->role() };
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    QTimer m_poll;
+    QElapsedTimer m_upSince;
+    WarningSeen m_seen;
+};
+
+// Runs action while a timer answers the warning box; says what it saw of the box, if any.
 inline WarningSeen answeringWarning(const std::function<void()>& action)
 {
-    WarningSeen seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = { true, box->windowTitle(), box->text(), box->icon(),
-            static_cast<int>(box->buttons().size()) };
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll.start();
+    const WarningAnswerer answerer;
     action();
-    return seen;
+    return answerer.seen();
+}
+
+// What the window shows and holds at one moment, for comparing with a later one.
+struct Snapshot
+{
+    bool commandWasRunning = false;
+    std::vector<std::int16_t> values;
+    QStringList lines;
+    QImage surface;
+    QRect window;
+    QRect frameGeometry;
+    std::array<float, 4> outer {};
+    QRect display;
+    QRect frame;
+    QString field;
+};
+
+inline Snapshot snapshot(const frmMain& form)
+{
+    return { form.commandRunning(), form.values(), listLines(form), surfaceImage(form).copy(),
+        form.geometry(), form.frameGeometry(),
+        { form.outerLeft(), form.outerTop(), form.outerWidth(), form.outerHeight() },
+        control(form, "picDisplay")->geometry(), control(form, "fraConf")->geometry(),
+        control<QLineEdit>(form, "edtAnzahl")->text() };
+}
+
+// The set 0, 1, ..., N: a value set as a sort leaves it.
+inline std::vector<std::int16_t> zeroTo(int N)
+{
+    std::vector<std::int16_t> values(static_cast<std::size_t>(N) + 1);
+    std::iota(values.begin(), values.end(), std::int16_t(0));
+    return values;
+}
+
+// True if values hold each of 0 to N once, in any order: a value set as a build makes it.
+inline bool isPermutationOfZeroTo(const std::vector<std::int16_t>& values, int N)
+{
+    std::vector<std::int16_t> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted == zeroTo(N);
 }
 
 } // namespace probe

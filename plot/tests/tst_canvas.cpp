@@ -14,7 +14,6 @@ using Values = std::vector<std::int16_t>;
 
 namespace {
 
-const QRgb yellow = qRgb(255, 255, 0);
 const QRgb black = qRgb(0, 0, 0);
 const QColor grey(128, 128, 128);
 

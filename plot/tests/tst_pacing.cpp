@@ -26,7 +26,7 @@ bool waitsAimAtStartPlusFive(const fake::Pump& pump, std::uint32_t start)
     if (pump.deadlines.size() + 1 != std::size_t(pump.pumps))
         return false;
     for (const std::uint32_t deadline : pump.deadlines)
-        if (deadline != std::uint32_t(start + 5u))
+        if (deadline != start + 5u)
             return false;
     return true;
 }
@@ -78,7 +78,7 @@ void TestPacing::delayEndsAtFirstReadingFiveOn()
     QCOMPARE(pump.pumps, pumps);
     QCOMPARE(ticks.readings.size(), std::size_t(pumps) + 1);
     QCOMPARE(ticks.readings.front(), start);
-    const auto elapsed = [&](std::size_t i) { return std::uint32_t(ticks.readings[i] - start); };
+    const auto elapsed = [&](std::size_t i) { return ticks.readings[i] - start; };
     QVERIFY(elapsed(ticks.readings.size() - 1) >= 5u);
     if (ticks.readings.size() > 2)
         QVERIFY(elapsed(ticks.readings.size() - 2) < 5u);
@@ -114,7 +114,7 @@ void TestPacing::delaySleepsUntilStartPlusFive()
     QCOMPARE(pump.pumps, pumps);
     QVERIFY(waitsAimAtStartPlusFive(pump, start));
     QCOMPARE(ticks.readings.size(), std::size_t(pumps) + 1);
-    QCOMPARE(ticks.readings.back(), std::uint32_t(start + 5u));
+    QCOMPARE(ticks.readings.back(), start + 5u);
 }
 
 void TestPacing::delay2PumpsElevenTimesWithoutClock()

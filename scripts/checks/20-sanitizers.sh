@@ -7,7 +7,7 @@ build="$root/build-asan"
 jobs=${JOBS:-$(nproc)}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-    -DSORTBILD_SANITIZE=ON
+    -DSORTBILD_SANITIZE=ON -DSORTBILD_WERROR=ON
 cmake --build "$build" -j "$jobs"
 
 # LeakSanitizer is told to overlook one-time allocations of system libraries only (the

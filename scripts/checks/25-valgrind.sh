@@ -3,7 +3,7 @@
 # of 20, QuikSort, a close (app/tests/memcheck_cycle). Any memory error or definite leak fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="$root/${BUILD_DIR:-build}"
+build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$root/$build"
 if [[ -f $build/CMakeCache.txt ]]; then
     cmake --build "$build" -j "${JOBS:-$(nproc)}" --target memcheck_cycle

@@ -13,7 +13,7 @@ mkdir -p "$work"
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
     CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBUILD_TESTING=OFF -DSORTBILD_FUZZ=ON
+        -DBUILD_TESTING=OFF -DSORTBILD_FUZZ=ON -DSORTBILD_WERROR=ON
 fi
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_countreader
 fuzzer="$build/fuzz/fuzz_countreader"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the shared build, checks what it holds, installs it and starts
-# the installed program the way its launcher entry does, under Xvfb with a window manager: the
-# window must appear with its title, class and icon, and close with exit status 0.
+# Builds the Debian package from the shared build, checks what it holds and has Debian's own
+# tools judge it (lintian on the package, appstreamcli on its metainfo, desktop-file-validate on
+# its launcher entry: any error or warning fails), installs it and starts the installed program
+# the way its launcher entry does, under Xvfb with a window manager: the window must appear with
+# its title, class and icon, and close with exit status 0.
 # On CI (root, CI=true) the package goes in with dpkg -i and out again with dpkg -r; elsewhere
 # it is unpacked into a throwaway root with dpkg -x. SORTBILD_DPKG_INSTALL=1 or 0 chooses.
 set -euo pipefail
@@ -9,6 +11,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$root/$build"
 title="Sorierung von Arrays bildlich dargestellt"
+id=io.github.sortbild.sortbild # the launcher's desktop file id, and the AppStream component id
 
 work=$(mktemp -d)
 pids=()
@@ -34,7 +37,7 @@ debs=("$work"/out/sortbild_*.deb)
 deb=${debs[0]}
 echo "built $(basename "$deb")"
 
-for field in Package Section Maintainer Description; do
+for field in Package Version Section Maintainer Homepage Description; do
     [[ -n $(dpkg-deb -f "$deb" "$field") ]] || fail "the control file has no $field"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -44,24 +47,84 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 share="$work/root/usr/share"
-for file in usr/bin/sortbild usr/share/applications/sortbild.desktop \
-    usr/share/icons/hicolor/32x32/apps/sortbild.png \
-    usr/share/icons/hicolor/256x256/apps/sortbild.png \
-    usr/share/icons/hicolor/scalable/apps/sortbild.svg; do
+icons="$share/icons/hicolor"
+entry="$share/applications/$id.desktop"
+metainfo="$share/metainfo/$id.metainfo.xml"
+for file in usr/bin/sortbild usr/share/applications/$id.desktop \
+    usr/share/icons/hicolor/32x32/apps/$id.png \
+    usr/share/icons/hicolor/256x256/apps/$id.png \
+    usr/share/icons/hicolor/scalable/apps/$id.svg \
+    usr/share/metainfo/$id.metainfo.xml usr/share/man/man1/sortbild.1.gz \
+    usr/share/doc/sortbild/copyright usr/share/doc/sortbild/changelog.gz; do
     [[ -f $work/root/$file ]] || fail "the package lacks /$file"
 done
 [[ -x $work/root/usr/bin/sortbild ]] || fail "/usr/bin/sortbild is not executable"
 [[ $(file -b "$work/root/usr/bin/sortbild") == *", stripped"* ]] || fail "sortbild is not stripped"
-[[ $(file -b "$share/icons/hicolor/32x32/apps/sortbild.png") == "PNG image data, 32 x 32,"* ]] ||
+[[ $(file -b "$icons/32x32/apps/$id.png") == "PNG image data, 32 x 32,"* ]] ||
     fail "the 32x32 icon is not a 32 x 32 PNG"
-[[ $(file -b "$share/icons/hicolor/256x256/apps/sortbild.png") == "PNG image data, 256 x 256,"* ]] ||
+[[ $(file -b "$icons/256x256/apps/$id.png") == "PNG image data, 256 x 256,"* ]] ||
     fail "the 256x256 icon is not a 256 x 256 PNG"
-[[ $(file -b "$share/icons/hicolor/scalable/apps/sortbild.svg") == *SVG* ]] ||
-    fail "the scalable icon is not an SVG"
+[[ $(file -b "$icons/scalable/apps/$id.svg") == *SVG* ]] || fail "the scalable icon is not an SVG"
 
-entry="$share/applications/sortbild.desktop"
-desktop-file-validate "$entry"
-grep -qx 'Icon=sortbild' "$entry" || fail "the launcher entry does not name the icon sortbild"
+# The licence, in Debian's machine-readable form, is the MIT licence of LICENSE.
+copyright="$share/doc/sortbild/copyright"
+dep5='Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+[[ $(head -n1 "$copyright") == "$dep5" ]] ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: Expat' "$copyright" ||
+    fail "the copyright file does not name the MIT (Expat) licence"
+grep -qx 'Copyright: [0-9]* The sortbild authors' "$copyright" ||
+    fail "the copyright file does not name The sortbild authors"
+# One release, one version: the package's, the changelog's newest entry's and the metainfo's.
+version=$(dpkg-deb -f "$deb" Version)
+changelog_version=$(zcat "$share/doc/sortbild/changelog.gz" |
+    dpkg-parsechangelog -l- -S Version) || fail "the changelog is not a Debian changelog"
+[[ $changelog_version == "$version" ]] ||
+    fail "the changelog starts with $changelog_version, the package is $version"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" ||
+    fail "the metainfo has no release $version with a date"
+# The manual page, compressed, of this version, with a NAME line that whatis and apropos read.
+zcat "$share/man/man1/sortbild.1.gz" | grep -q "^\.TH SORTBILD 1 [0-9-]* \"sortbild $version\"" ||
+    fail "the manual page's title line does not name sortbild $version"
+lexgrog "$share/man/man1/sortbild.1.gz" | grep -q ': "sortbild - ' ||
+    fail "the manual page has no NAME line for sortbild"
+
+# Lintian, on the package as a whole. An error or a warning fails; of the informational and
+# pedantic tags only these may stay, each for its reason:
+#   hardening-no-fortify-functions: the program is built with -D_FORTIFY_SOURCE=2
+#     (cmake/Hardening.cmake), but none of its libc calls that have a checked form (read,
+#     memmove, memset) leaves glibc anything to check: either the sizes are proven safe at
+#     compile time or the buffer is container memory of no known size, so the binary holds no
+#     checked call for lintian to find.
+allowed_tags=(hardening-no-fortify-functions)
+lintian_status=0
+lintian --fail-on error,warning --display-info --pedantic --display-experimental "$deb" \
+    >"$work/lintian.log" 2>&1 || lintian_status=$?
+cat "$work/lintian.log"
+((lintian_status == 0)) || fail "lintian found errors or warnings"
+while read -r severity _ tag _; do
+    [[ $severity == [IPX]: ]] || continue
+    [[ " ${allowed_tags[*]} " == *" $tag "* ]] ||
+        fail "lintian tag $tag is not among the allowed ones"
+done <"$work/lintian.log"
+
+# AppStream: the metainfo alone, strict (any issue above pedantic fails), then with the launcher
+# entry and icons it points to, as a software centre reads the installed tree.
+appstreamcli validate --no-net --strict --pedantic --explain "$metainfo" ||
+    fail "appstreamcli does not accept the metainfo"
+appstreamcli validate-tree --no-net --strict --pedantic --explain "$work/root" ||
+    fail "appstreamcli does not accept the installed tree"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's component id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $id.desktop"
+
+validation=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $validation"
+[[ -z $validation ]] || fail "desktop-file-validate has something to say: $validation"
+grep -qx "Icon=$id" "$entry" || fail "the launcher entry does not name the icon $id"
+# The program hands Qt its desktop file name as a UTF-16 literal; a Wayland compositor finds the
+# launcher entry, and so the icon, by it.
+strings -el "$work/root/usr/bin/sortbild" | grep -qx "$id" ||
+    fail "the program does not name $id as its desktop file"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 [[ $exec_line == sortbild ]] || fail "the launcher entry runs '$exec_line', not sortbild"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
@@ -82,7 +145,7 @@ if ((install_mode)); then
     dpkg -i "$deb"
     [[ $(dpkg-query -W -f='${db:Status-Status}' sortbild) == installed ]] ||
         fail "dpkg did not install sortbild"
-    [[ $(dpkg -L sortbild) == *"/usr/share/applications/sortbild.desktop"* ]] ||
+    [[ $(dpkg -L sortbild) == *"/usr/share/applications/$id.desktop"* ]] ||
         fail "dpkg -L does not list the launcher entry"
     search_path=$PATH
 else

@@ -28,7 +28,7 @@ struct PlotEvent
 using Trace = QList<PlotEvent>;
 
 // A sort as a test table holds it; the quicksort enters through a wrapper without bounds.
-using Procedure = sorting::Values (*)(sorting::Values&, plot::Plot&);
+using Procedure = sorting::Procedure;
 
 inline PlotEvent blank(std::int16_t value, std::int16_t index)
 {

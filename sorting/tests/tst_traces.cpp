@@ -159,15 +159,15 @@ void TestTraces::storesBetweenPaints_data()
     // painted before the second is stored.
     const QList<Values> twoSlots { { 2, 1 }, { 2, 1 }, { 1, 1 }, { 1, 2 }, { 1, 2 } };
     QTest::newRow("SortAustausch: two slots, descending")
-        << Procedure(&sorting::SortAustausch) << Values { 2, 1 } << twoSlots;
+        << &sorting::SortAustausch << Values { 2, 1 } << twoSlots;
     QTest::newRow("SortAuswahl: two slots, descending")
-        << Procedure(&sorting::SortAuswahl) << Values { 2, 1 }
+        << &sorting::SortAuswahl << Values { 2, 1 }
         << QList<Values> { { 2, 1 }, { 2, 1 }, { 2, 2 }, { 1, 2 }, { 1, 2 } };
     QTest::newRow("ShellSort: three slots, one exchange")
-        << Procedure(&sorting::ShellSort) << Values { 2, 1, 3 }
+        << &sorting::ShellSort << Values { 2, 1, 3 }
         << QList<Values> { { 2, 1, 3 }, { 2, 1, 3 }, { 1, 1, 3 }, { 1, 2, 3 }, { 1, 2, 3 } };
     QTest::newRow("SortQuickSort: two slots, descending")
-        << Procedure(&quickSortWhole) << Values { 2, 1 } << twoSlots;
+        << &quickSortWhole << Values { 2, 1 } << twoSlots;
 }
 
 // The array as it stands at each call of the plot, for a single exchange.

@@ -1,6 +1,7 @@
-// Tests of making a value set: 1 to N once each and 0 in slot N, the same series every start.
-#include "toolkit/random.h"
+// Tests of making a value set: 1 to N once each and 0 in slot N, the same series every start,
+// and of the random generator behind it.
 #include "valueset/builder.h"
+#include "valueset/random.h"
 
 #include <QTest>
 #include <algorithm>
@@ -13,6 +14,9 @@ class TestBuilder : public QObject
     Q_OBJECT
 
 private slots:
+    void randomStartsWithFixedValues();
+    void freshGeneratorsAgree();
+    void randomStaysBelowOne();
     void buildHoldsOneToNAndZero_data();
     void buildHoldsOneToNAndZero();
     void firstBuildOfTenIsFixed();
@@ -22,6 +26,35 @@ private slots:
     void isInArray_data();
     void isInArray();
 };
+
+// Every start of the program must give the same value sets; this pins the engine and the
+// derivation of r, so that a change of either is noticed.
+void TestBuilder::randomStartsWithFixedValues()
+{
+    constexpr double twoTo32 = 4294967296.0;
+    const double expected[] = { 3499211612.0 / twoTo32, 581869302.0 / twoTo32,
+        3890346734.0 / twoTo32, 3586334585.0 / twoTo32, 545404204.0 / twoTo32 };
+    valueset::Random random;
+    for (const double r : expected)
+        QCOMPARE(random.next(), r);
+}
+
+void TestBuilder::freshGeneratorsAgree()
+{
+    valueset::Random first;
+    valueset::Random second;
+    for (int i = 0; i < 1000; ++i)
+        QCOMPARE(first.next(), second.next());
+}
+
+void TestBuilder::randomStaysBelowOne()
+{
+    valueset::Random random;
+    for (int i = 0; i < 100000; ++i) {
+        const double r = random.next();
+        QVERIFY2(r >= 0.0 && r < 1.0, qPrintable(QString::number(r, 'g', 17)));
+    }
+}
 
 void TestBuilder::buildHoldsOneToNAndZero_data()
 {
@@ -35,7 +68,7 @@ void TestBuilder::buildHoldsOneToNAndZero_data()
 void TestBuilder::buildHoldsOneToNAndZero()
 {
     QFETCH(qint16, N);
-    toolkit::Random random;
+    valueset::Random random;
 
     Values values = valueset::buildValues(N, random);
 
@@ -52,15 +85,15 @@ void TestBuilder::buildHoldsOneToNAndZero()
 // and the whole part of (N + 1) * r together decide it.
 void TestBuilder::firstBuildOfTenIsFixed()
 {
-    toolkit::Random random;
+    valueset::Random random;
     const Values expected { 8, 1, 9, 10, 2, 6, 3, 7, 5, 4, 0 };
     QCOMPARE(valueset::buildValues(10, random), expected);
 }
 
 void TestBuilder::freshGeneratorsGiveSameSeries()
 {
-    toolkit::Random first;
-    toolkit::Random second;
+    valueset::Random first;
+    valueset::Random second;
     for (const qint16 N : { qint16(10), qint16(159), qint16(10) })
         QCOMPARE(valueset::buildValues(N, first), valueset::buildValues(N, second));
 }
@@ -78,7 +111,7 @@ void TestBuilder::buildsInARowDiffer_data()
 void TestBuilder::buildsInARowDiffer()
 {
     QFETCH(qint16, N);
-    toolkit::Random random;
+    valueset::Random random;
     const Values once = valueset::buildValues(N, random);
     QVERIFY(valueset::buildValues(N, random) != once);
 }

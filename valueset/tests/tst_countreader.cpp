@@ -1,28 +1,9 @@
 // Tests of reading the count: the locale's notation, a half to the even neighbour, 16 bits.
 #include "valueset/countreader.h"
+#include "valueset/tests/counttexts.h"
 
 #include <QTest>
 #include <optional>
-
-namespace {
-
-const QLocale german(QLocale::German, QLocale::Germany);
-const QLocale english(QLocale::English, QLocale::UnitedStates);
-
-// One row per locale, with '.' in text standing for the locale's decimal mark.
-void addRows(const char* text, std::optional<qint16> count)
-{
-    for (const QLocale& locale : { german, english }) {
-        const QString written
-            = QString::fromUtf8(text).replace(QLatin1Char('.'), locale.decimalPoint());
-        const QString name = locale.name().left(2) + QStringLiteral(": \"") + written
-            + QStringLiteral("\" -> ") + (count ? QString::number(*count) : QStringLiteral("none"));
-        QTest::newRow(qPrintable(name))
-            << locale << written << count.has_value() << count.value_or(0);
-    }
-}
-
-} // namespace
 
 class TestCountReader : public QObject
 {
@@ -42,27 +23,10 @@ void TestCountReader::readCount_data()
     QTest::addColumn<bool>("readable");
     QTest::addColumn<qint16>("count");
 
-    addRows("159", 159);
-    addRows(" 20 ", 20);
-    addRows("10.5", 10);
-    addRows("9.5", 10);
-    addRows("8.5", 8);
-    addRows("650.5", 650);
-    addRows("651", 651);
-    addRows("9", 9);
-    addRows("32767", 32767);
-    addRows("-32768.5", -32768);
-    addRows("32767.5", std::nullopt);
-    addRows("32768", std::nullopt);
-    addRows("-32769", std::nullopt);
-    addRows("", std::nullopt);
-    addRows("   ", std::nullopt);
-    addRows("abc", std::nullopt);
-    addRows("20abc", std::nullopt);
-    addRows("nan", std::nullopt);
-    addRows("inf", std::nullopt);
-    addRows("-inf", std::nullopt);
-    addRows("1e309", std::nullopt);
+    counttexts::forEachRow([](const QString& name, const QLocale& locale, const QString& text,
+                               std::optional<qint16> count) {
+        QTest::newRow(qPrintable(name)) << locale << text << count.has_value() << count.value_or(0);
+    });
 }
 
 void TestCountReader::readCount()

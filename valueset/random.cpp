@@ -1,7 +1,7 @@
 // The distributions of <random> differ between libraries, so r is made from the raw output.
-#include "toolkit/random.h"
+#include "valueset/random.h"
 
-namespace toolkit {
+namespace valueset {
 
 double Random::next()
 {
@@ -10,4 +10,4 @@ double Random::next()
     return static_cast<double>(m_engine()) / twoTo32;
 }
 
-} // namespace toolkit
+} // namespace valueset

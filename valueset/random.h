@@ -3,7 +3,7 @@
 
 #include <random>
 
-namespace toolkit {
+namespace valueset {
 
 class Random
 {
@@ -15,4 +15,4 @@ private:
     std::mt19937 m_engine;
 };
 
-} // namespace toolkit
+} // namespace valueset
