@@ -138,12 +138,14 @@ void frmMain::connectCommands()
 
 void frmMain::onLoad() { doCenterForm(); }
 
-// The window manager's frame arrived after the window was placed; place it again, unless a
-// command is moving it.
+// Load placed the window before the window manager's frame was known. The first frame
+// completes that placement; a frame that arrives or changes later leaves the window where it
+// is, for the user may have moved it.
 void frmMain::onFrameChanged()
 {
-    if (!m_running)
+    if (!m_framed && !m_running)
         doCenterForm();
+    m_framed = true;
 }
 
 void frmMain::doCenterForm()
@@ -185,6 +187,8 @@ template <class Body> void frmMain::runCommand(Body body)
     app::FocusReturn focus(this);
     try {
         body();
+        // The re-centring after the fitting is on the screen by the time the command returns.
+        applyGeometry();
         focus.restore();
     } catch (const toolkit::CommandAborted&) { }
     m_running = false;
@@ -197,6 +201,10 @@ void frmMain::btnBuildArray_Click()
     if (!valueset::countAllowed(N)) {
         toolkit::showMessage(this, QStringLiteral("Es sind nur Werte zwischen 10 und 650 erlaubt"),
             QStringLiteral("Warnung"));
+        // The user corrects the count next: the field takes the focus with its text selected,
+        // ready to be typed over, and keeps it when the window is active again.
+        edtAnzahl->setFocus(Qt::OtherFocusReason);
+        edtAnzahl->selectAll();
         doEnBut();
         return;
     }

@@ -78,4 +78,5 @@ private:
     valueset::Random m_random;
     std::unique_ptr<plot::Canvas> m_canvas;
     bool m_running = false;
+    bool m_framed = false; // the window manager's first frame has been seen
 };

@@ -24,8 +24,8 @@ int WindowFitting::surfaceInnerWidth() const { return m_inner.innerWidth(); }
 float WindowFitting::windowLeft() const { return m_form.outerLeft(); }
 float WindowFitting::windowWidth() const { return m_form.outerWidth(); }
 void WindowFitting::setWindowWidth(float twips) { m_form.setOuterWidth(twips); }
-float WindowFitting::windowHeight() const { return m_form.outerHeight(); }
-void WindowFitting::setWindowHeight(float twips) { m_form.setOuterHeight(twips); }
+float WindowFitting::clientHeight() const { return m_form.clientHeight(); }
+void WindowFitting::setClientHeight(float twips) { m_form.setClientHeight(twips); }
 float WindowFitting::surfaceWidth() const { return m_surface.width(); }
 void WindowFitting::setSurfaceWidth(float twips) { m_surface.setWidth(twips); }
 float WindowFitting::surfaceHeight() const { return m_surface.height(); }

@@ -24,8 +24,8 @@ public:
     float windowLeft() const override;
     float windowWidth() const override;
     void setWindowWidth(float twips) override;
-    float windowHeight() const override;
-    void setWindowHeight(float twips) override;
+    float clientHeight() const override;
+    void setClientHeight(float twips) override;
     float surfaceWidth() const override;
     void setSurfaceWidth(float twips) override;
     float surfaceHeight() const override;

@@ -8,12 +8,15 @@
 
 namespace toolkit {
 
-QtEventPump::QtEventPump(const Form& form)
+QtEventPump::QtEventPump(Form& form)
     : m_form(form)
 { }
 
+// The window's geometry written since the last pump goes out first, as one change, so that the
+// window manager's answer can arrive while the rest is handled.
 void QtEventPump::pump()
 {
+    m_form.applyGeometry();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     checkClose();
 }
@@ -22,6 +25,7 @@ void QtEventPump::pump()
 // command.
 void QtEventPump::waitUntil(std::uint32_t tick)
 {
+    m_form.applyGeometry();
     m_wait.waitUntil(SystemTickCounter::instantOf(tick));
     checkClose();
 }

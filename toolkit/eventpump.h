@@ -28,14 +28,14 @@ public:
 class QtEventPump final : public EventPump
 {
 public:
-    explicit QtEventPump(const Form& form);
+    explicit QtEventPump(Form& form);
     void pump() override;
     void waitUntil(std::uint32_t tick) override;
 
 private:
     void checkClose() const;
 
-    const Form& m_form;
+    Form& m_form;
     DeadlineWait m_wait;
 };
 

@@ -4,8 +4,24 @@
 #include "toolkit/accessibleroles.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QWindow>
 #include <algorithm>
+
+#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
+#include <QtGui/private/qwindow_p.h>
+#endif
+
+#ifdef SORTBILD_HAVE_XCB
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <xcb/xcb.h>
+#endif
 
 namespace toolkit {
 
@@ -22,6 +38,12 @@ void dropSizeHintWarning(QtMsgType type, const QMessageLogContext& context, cons
         previousHandler(type, context, text);
 }
 
+QEvent::Type flushEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 void installSizeHintFilter()
 {
     static const bool installed = [] {
@@ -30,6 +52,83 @@ void installSizeHintFilter()
     }();
     (void)installed;
 }
+#ifdef SORTBILD_HAVE_XCB
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie
+        = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
+    std::free(reply);
+    return atom;
+}
+
+// _NET_FRAME_EXTENTS: left, right, top, bottom.
+std::optional<QMargins> frameExtents(
+    xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
+{
+    const auto cookie = xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::optional<QMargins> frame;
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && reply->value_len == 4) {
+        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    std::free(reply);
+    return frame;
+}
+
+bool managerOffers(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
+{
+    const xcb_atom_t supported = atomNamed(connection, "_NET_SUPPORTED");
+    const auto cookie = xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    bool offered = false;
+    if (reply && reply->type == XCB_ATOM_ATOM) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        offered = std::find(atoms, atoms + count, feature) != atoms + count;
+    }
+    std::free(reply);
+    return offered;
+}
+
+// Asks the window manager for the frame it will draw around the window, before the window is
+// mapped, and waits a little for the answer, so that the first placement can count it in.
+std::optional<QMargins> requestFrame(WId id)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
+    if (!managerOffers(connection, root, request))
+        return {};
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(id);
+    message.type = request;
+    xcb_send_event(connection, 0, root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // A window manager answers at once; one that does not costs the start 50 ms at most.
+    using namespace std::chrono_literals;
+    const auto end = std::chrono::steady_clock::now() + 50ms;
+    std::optional<QMargins> frame = frameExtents(connection, message.window, extents);
+    while (!frame && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(500us);
+        frame = frameExtents(connection, message.window, extents);
+    }
+    return frame;
+}
+#endif
+
 } // namespace
 
 Form::Form(QWidget* parent)
@@ -51,7 +150,18 @@ void Form::setOuterHeight(float twips) { setOuterEdge(&TwipRect::height, twips);
 void Form::setOuterEdge(float TwipRect::*edge, float twips)
 {
     m_outer.*edge = twips;
-    apply();
+    schedule();
+}
+
+float Form::clientHeight() const
+{
+    return m_outer.height - toTwips(m_frame.top() + m_frame.bottom());
+}
+
+void Form::setClientHeight(float twips)
+{
+    m_outer.height = twips + toTwips(m_frame.top() + m_frame.bottom());
+    schedule();
 }
 
 void Form::setClientSize(float widthTwips, float heightTwips)
@@ -59,6 +169,25 @@ void Form::setClientSize(float widthTwips, float heightTwips)
     m_frame = frameMargins();
     m_outer.width = widthTwips + toTwips(m_frame.left() + m_frame.right());
     m_outer.height = heightTwips + toTwips(m_frame.top() + m_frame.bottom());
+    schedule();
+}
+
+// A command that writes without pumping (the re-centring after the fitting) is shown once
+// control is back in the event loop.
+void Form::schedule()
+{
+    m_pending = true;
+    if (m_flushPosted)
+        return;
+    m_flushPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(flushEvent()));
+}
+
+void Form::applyGeometry()
+{
+    if (!m_pending || held())
+        return;
+    m_pending = false;
     apply();
 }
 
@@ -66,9 +195,72 @@ void Form::setVisible(bool visible)
 {
     if (visible && !m_loaded) {
         m_loaded = true;
+#ifdef SORTBILD_HAVE_XCB
+        // Load places the window with its frame, where the window manager says so beforehand.
+        // A foretold frame is no news to Load; the frame seen once the window is mapped is,
+        // where it differs.
+        if (const std::optional<QMargins> frame = requestFrame(winId())) {
+            m_frameForetold = true;
+            m_frameKnown = false;
+            takeFrame(*frame);
+            m_frameKnown = true;
+        }
+#endif
         onLoad();
     }
+    // The window is mapped with the size and place written so far.
+    if (visible && m_pending) {
+        m_pending = false;
+        apply();
+    }
+    if (visible && !m_watchingStates) {
+        m_watchingStates = true;
+        if (!windowHandle())
+            create();
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &Form::followStateRequest);
+    }
     QWidget::setVisible(visible);
+}
+
+// The window has a fixed size and offers no maximize box, but Qt's own title bar on Wayland
+// draws one, and a compositor ends the program of a maximized window that does not fill the
+// area it was given. So the size limits are lifted as such a request leaves and the maximized
+// state is met; the window's own size and limits come back with the normal state.
+void Form::followStateRequest(Qt::WindowState state)
+{
+    if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)
+        return;
+    m_limitsLifted = true;
+#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
+    windowHandle()->setMinimumSize(QSize(0, 0));
+    windowHandle()->setMaximumSize(QSize(QWINDOWSIZE_MAX, QWINDOWSIZE_MAX));
+#else
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+#endif
+}
+
+// Restored from the task bar, or from a maximized state: what the commands wrote meanwhile is
+// shown now, with the window's own size limits.
+void Form::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || held())
+        return;
+    if (m_limitsLifted) {
+        m_limitsLifted = false;
+        m_shownSize = QSize();
+        m_pending = true;
+    }
+    applyGeometry();
+}
+
+// Qt maps a minimized window again when its geometry changes, and a maximized one must keep
+// the size it was given.
+bool Form::held() const
+{
+    return isVisible()
+        && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 void Form::closeEvent(QCloseEvent* event)
@@ -79,12 +271,17 @@ void Form::closeEvent(QCloseEvent* event)
 
 bool Form::event(QEvent* event)
 {
+    if (event->type() == flushEvent()) {
+        m_flushPosted = false;
+        applyGeometry();
+        return true;
+    }
     const bool result = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
+        followFrame();
         if (event->spontaneous())
             followMove();
-        followFrame();
         break;
     case QEvent::Show:
     case QEvent::Resize:
@@ -97,11 +294,17 @@ bool Form::event(QEvent* event)
     return result;
 }
 
+// The frame's top left corner, where the window manager has the window now.
+QPoint Form::shownCorner() const
+{
+    return geometry().topLeft() - QPoint(m_frame.left(), m_frame.top());
+}
+
 // The user dragged the window, or the window manager placed it: its position is now where it
 // is on the screen. A move that lands where the program put it keeps the written fractions.
 void Form::followMove()
 {
-    const QPoint actual = pos();
+    const QPoint actual = shownCorner();
     if (actual == m_shownPos || !isVisible())
         return;
     m_outer.left = toTwips(actual.x());
@@ -115,36 +318,66 @@ QMargins Form::frameMargins() const
     return window ? window->frameMargins() : QMargins();
 }
 
-// The window manager adds its frame only once the window is mapped. The outer size grows by
-// the frame so that the client area keeps the size the program gave it.
+// The window manager adds its frame only once the window is mapped, and may change it later.
+// The outer size grows by the frame, so that the client area keeps the size the program gave
+// it, and the window stays where the window manager has put it: only the program's own
+// placements move it.
 void Form::followFrame()
 {
     const QMargins frame = frameMargins();
+    // Qt learns the frame that the window manager foretold only once the window is mapped.
+    if (m_frameForetold && frame.isNull())
+        return;
+    m_frameForetold = false;
+    takeFrame(frame);
+}
+
+void Form::takeFrame(QMargins frame)
+{
     if (frame == m_frame)
         return;
     m_outer.width += toTwips(frame.left() + frame.right() - m_frame.left() - m_frame.right());
     m_outer.height += toTwips(frame.top() + frame.bottom() - m_frame.top() - m_frame.bottom());
     m_frame = frame;
-    m_shownSize = QSize();
-    apply();
-    onFrameChanged();
+    if (isVisible())
+        followMove();
+    if (m_frameKnown)
+        onFrameChanged();
 }
 
+// One change of the window's geometry: the size limits travel with the resize, and the
+// position goes with it. Qt places a window by its client area, so the frame's corner is
+// where the program put it whatever the window manager makes of a frame-relative position.
 void Form::apply()
 {
     const QSize size(std::max(1, toPixels(m_outer.width) - m_frame.left() - m_frame.right()),
         std::max(1, toPixels(m_outer.height) - m_frame.top() - m_frame.bottom()));
+    const QPoint corner(toPixels(m_outer.left), toPixels(m_outer.top));
+    if (size == m_shownSize && corner == m_shownPos)
+        return;
     if (size != m_shownSize) {
-        m_shownSize = size;
         ++m_pixelResizes;
-        setFixedSize(size);
+        setSizeLimits(size);
     }
-    // A top-level widget's position is that of its frame's top left corner.
-    const QPoint pos(toPixels(m_outer.left), toPixels(m_outer.top));
-    if (pos != m_shownPos) {
-        m_shownPos = pos;
-        move(pos);
-    }
+    m_shownSize = size;
+    m_shownPos = corner;
+    setGeometry(QRect(corner + QPoint(m_frame.left(), m_frame.top()), size));
+}
+
+// Qt's setFixedSize sends the minimum, the maximum and then the size to the window manager as
+// three changes of the window's hints, each answered by the window manager. Written straight
+// into the window, the limits go out with the resize that follows, as one change.
+void Form::setSizeLimits(QSize size)
+{
+#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
+    if (!windowHandle())
+        create();
+    QWindowPrivate* window = QWindowPrivate::get(windowHandle());
+    window->minimumSize = size;
+    window->maximumSize = size;
+#else
+    setFixedSize(size);
+#endif
 }
 
 } // namespace toolkit

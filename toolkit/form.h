@@ -15,7 +15,8 @@ class Form : public QWidget
 public:
     explicit Form(QWidget* parent = nullptr);
 
-    // The outer rectangle in twips, read back exactly as written.
+    // The outer rectangle in twips, read back exactly as written. What is written reaches the
+    // screen as one change at the next event pump, or when control returns to the event loop.
     float outerLeft() const { return m_outer.left; }
     float outerTop() const { return m_outer.top; }
     float outerWidth() const { return m_outer.width; }
@@ -25,8 +26,16 @@ public:
     void setOuterWidth(float twips);
     void setOuterHeight(float twips);
 
+    // The client area's height: the outer height less the window manager's frame.
+    float clientHeight() const;
+    void setClientHeight(float twips);
+
     // Sizes the window so that its client area is this large, whatever the frame adds.
     void setClientSize(float widthTwips, float heightTwips);
+
+    // Shows what has been written since the last call; the event pump calls it first. A
+    // minimized or maximized window keeps it until it is back in its normal state.
+    void applyGeometry();
 
     // Set once the user has asked to close the window; a command that is running sees it in
     // the event pump and unwinds.
@@ -40,16 +49,24 @@ public:
 protected:
     // Raised once, before the window is first shown; its size is known by then.
     virtual void onLoad() { }
-    // The window manager's frame became known or changed; the client area has kept its size.
+    // The window manager's frame became known or changed; the client area has kept its size
+    // and the window its place.
     virtual void onFrameChanged() { }
 
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    void schedule();
     void setOuterEdge(float TwipRect::*edge, float twips);
     void apply();
+    void setSizeLimits(QSize size);
+    void followStateRequest(Qt::WindowState state);
+    bool held() const;
+    QPoint shownCorner() const;
     void followFrame();
+    void takeFrame(QMargins frame);
     void followMove();
     QMargins frameMargins() const;
 
@@ -57,6 +74,12 @@ private:
     QMargins m_frame;
     QPoint m_shownPos { INT_MIN, INT_MIN };
     QSize m_shownSize;
+    bool m_pending = false;
+    bool m_flushPosted = false;
+    bool m_watchingStates = false;
+    bool m_limitsLifted = false;
+    bool m_frameForetold = false;
+    bool m_frameKnown = true; // a change of frame is reported to onFrameChanged
     bool m_loaded = false;
     bool m_closeRequested = false;
     int m_pixelResizes = 0;

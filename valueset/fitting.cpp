@@ -16,8 +16,8 @@ void growTurn(FittingGeometry& g)
     g.setWindowWidth(g.windowWidth() + step);
     // The surface's Height from before this turn adds its twip in step 4.
     const float surfaceReach = g.surfaceHeight() + growHeightMargin;
-    if (surfaceReach > g.windowHeight())
-        g.setWindowHeight(g.windowHeight() + step);
+    if (surfaceReach > windowHeight(g))
+        setWindowHeight(g, windowHeight(g) + step);
     g.setSurfaceWidth(g.surfaceWidth() + step);
     g.setSurfaceHeight(g.surfaceHeight() + step);
     g.setFrameLeft(g.frameLeft() + step);
@@ -32,8 +32,8 @@ void shrinkTurn(FittingGeometry& g)
     g.setWindowWidth(g.windowWidth() - step);
     // The height follows the frame, not the surface, so the window keeps room for the frame.
     const float frameReach = g.frameHeight() + shrinkHeightMargin;
-    if (g.windowHeight() >= frameReach)
-        g.setWindowHeight(g.windowHeight() - step);
+    if (windowHeight(g) >= frameReach)
+        setWindowHeight(g, windowHeight(g) - step);
     g.setSurfaceWidth(g.surfaceWidth() - step);
     g.setSurfaceHeight(g.surfaceHeight() - step);
     g.setFrameLeft(g.frameLeft() - step);
@@ -41,6 +41,16 @@ void shrinkTurn(FittingGeometry& g)
 }
 
 } // namespace
+
+float windowHeight(const FittingGeometry& geometry)
+{
+    return geometry.clientHeight() + referenceFrameHeight;
+}
+
+void setWindowHeight(FittingGeometry& geometry, float twips)
+{
+    geometry.setClientHeight(twips - referenceFrameHeight);
+}
 
 void fitDisplay(FittingGeometry& geometry, std::int16_t N)
 {

@@ -17,8 +17,9 @@ public:
     virtual float windowLeft() const = 0;
     virtual float windowWidth() const = 0;
     virtual void setWindowWidth(float twips) = 0;
-    virtual float windowHeight() const = 0;
-    virtual void setWindowHeight(float twips) = 0;
+    // The window's client area, below its title bar and inside its borders.
+    virtual float clientHeight() const = 0;
+    virtual void setClientHeight(float twips) = 0;
     virtual float surfaceWidth() const = 0;
     virtual void setSurfaceWidth(float twips) = 0;
     virtual float surfaceHeight() const = 0;
@@ -30,6 +31,17 @@ public:
     virtual void doCenterForm() = 0;
     virtual void pumpEvents() = 0;
 };
+
+// The height margins (550 twips over the surface while growing, 500 under the frame while
+// shrinking) were drawn for a thin window frame whose title bar and borders add 315 twips, 21
+// pixels at 96 dpi, to the client height. Measured against a thicker frame they would hide the
+// bottom of the picture, so the fitting takes the window's Height to be the client height plus
+// that thin frame, whatever the window manager draws: every frame then ends a build with the
+// same client area, and the picture with the margins below it that the design gives.
+constexpr float referenceFrameHeight = 315.0f;
+
+float windowHeight(const FittingGeometry& geometry);
+void setWindowHeight(FittingGeometry& geometry, float twips);
 
 // N has passed the range test, so it lies from 10 to 650.
 void fitDisplay(FittingGeometry& geometry, std::int16_t N);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWindow>
 #include <QtTest>
 
 using probe::control;
@@ -40,6 +41,8 @@ private slots:
     void buttonsStayDisabledDuringTheBuild();
     void focusReturnsToThePressedButton();
     void focusMovedByTheUserStaysWhereTheyPutIt();
+    void warningBoxHandsFocusToCountField_data();
+    void warningBoxHandsFocusToCountField();
 
 private:
     std::unique_ptr<frmMain> m_form;
@@ -112,7 +115,10 @@ void TestFrmMain::windowHasFixedBorderAndOnlyCloseBox()
 {
     QCOMPARE(m_form->windowTitle(), QString("Sorierung von Arrays bildlich dargestellt"));
     QCOMPARE(m_form->size(), QSize(436, 173)); // 6540 x 2595 twips at 96 dpi
-    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    // The window manager gets the limits from the window, and they hold the window's size.
+    const QWindow* window = m_form->windowHandle();
+    QCOMPARE(window->minimumSize(), m_form->size());
+    QCOMPARE(window->maximumSize(), m_form->size());
     const Qt::WindowFlags flags = m_form->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
@@ -300,6 +306,29 @@ void TestFrmMain::focusMovedByTheUserStaysWhereTheyPutIt()
     QTimer::singleShot(20, field, [field] { field->setFocus(Qt::MouseFocusReason); });
     QTest::keyClick(sort, Qt::Key_Space);
     QCOMPARE(QApplication::focusWidget(), field);
+}
+
+void TestFrmMain::warningBoxHandsFocusToCountField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("below the range") << "9";
+    QTest::newRow("letters") << "abc";
+}
+
+// The user corrects the count next: once the window is active again the count field has the
+// focus, its text selected to be typed over.
+void TestFrmMain::warningBoxHandsFocusToCountField()
+{
+    QFETCH(QString, text);
+    probe::typeCount(*m_form, text);
+
+    const probe::WarningSeen seen
+        = probe::answeringWarning([this] { probe::click(*m_form, "btnBuildArray"); });
+
+    QVERIFY(seen.shown);
+    auto* field = control<QLineEdit>(*m_form, "edtAnzahl");
+    QCOMPARE(m_form->focusWidget(), field);
+    QCOMPARE(field->selectedText(), text);
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -1,5 +1,6 @@
 // Tests of geometry in twips: controls and the window keep what was written, show it rounded.
 #include "toolkit/control.h"
+#include "toolkit/eventpump.h"
 #include "toolkit/form.h"
 #include "toolkit/twips.h"
 
@@ -28,6 +29,8 @@ private slots:
     void formKeepsOuterTwips();
     void shownFormKeepsClientSize_data();
     void shownFormKeepsClientSize();
+    void minimizedFormShowsWritesOnRestore();
+    void maximizedFormFillsItsAreaThenReturns();
 };
 
 void TestGeometry::fifteenTwipsPerPixel() { QCOMPARE(toolkit::twipsPerPixel(), 15.0f); }
@@ -136,6 +139,11 @@ void TestGeometry::formKeepsOuterTwips()
     QFETCH(float, height);
     QFETCH(QSize, pixels);
     toolkit::Form form;
+    toolkit::QtEventPump pump(form);
+    pump.pump();
+    const QSize sizeBefore = form.size();
+    const QPoint placeBefore = form.geometry().topLeft();
+    const int resizesBefore = form.pixelResizes();
 
     form.setOuterLeft(left);
     form.setOuterTop(top);
@@ -146,9 +154,14 @@ void TestGeometry::formKeepsOuterTwips()
     QCOMPARE(exact(form.outerTop()), exact(top));
     QCOMPARE(exact(form.outerWidth()), exact(width));
     QCOMPARE(exact(form.outerHeight()), exact(height));
+    // The writes of a turn reach the window together, at its event pump.
+    QCOMPARE(form.size(), sizeBefore);
+    QCOMPARE(form.geometry().topLeft(), placeBefore);
+    pump.pump();
+    QCOMPARE(form.pixelResizes() - resizesBefore, 1);
     // Not yet shown, the window has no frame: its own size is the outer size.
     QCOMPARE(form.size(), pixels);
-    QCOMPARE(form.pos(), QPoint(toolkit::toPixels(left), toolkit::toPixels(top)));
+    QCOMPARE(form.geometry().topLeft(), QPoint(toolkit::toPixels(left), toolkit::toPixels(top)));
 }
 
 void TestGeometry::shownFormKeepsClientSize_data()
@@ -182,6 +195,54 @@ void TestGeometry::shownFormKeepsClientSize()
     QCOMPARE(exact(form.outerHeight()), exact(height + frameHeight));
     QCOMPARE(form.frameGeometry().size(),
         QSize(toolkit::toPixels(form.outerWidth()), toolkit::toPixels(form.outerHeight())));
+}
+
+// Qt maps a minimized window again when its geometry changes, so what a command writes while
+// the window is minimized waits for the restore.
+void TestGeometry::minimizedFormShowsWritesOnRestore()
+{
+    toolkit::Form form;
+    toolkit::QtEventPump pump(form);
+    form.setClientSize(6540, 2595);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(form.isMinimized());
+    const QSize minimizedSize = form.size();
+
+    form.setOuterWidth(form.outerWidth() + 150);
+    pump.pump();
+    QCOMPARE(form.size(), minimizedSize);
+    QVERIFY(form.isMinimized());
+
+    form.setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(form.size(), minimizedSize + QSize(10, 0));
+}
+
+// Qt's own title bar on Wayland offers a maximize box that the window never asked for; a
+// maximized window must fill the area it is given, and comes back to its own size after.
+void TestGeometry::maximizedFormFillsItsAreaThenReturns()
+{
+    toolkit::Form form;
+    toolkit::QtEventPump pump(form);
+    form.setClientSize(6540, 2595);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QSize own = form.size();
+
+    form.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTRY_VERIFY(form.isMaximized());
+    QTRY_VERIFY(form.width() > own.width() + 100);
+    // A compositor bounds the maximized size by the limits the window gives it.
+    QVERIFY(form.windowHandle()->maximumSize().width() > form.width());
+    form.setOuterWidth(form.outerWidth() + 150);
+    pump.pump();
+    QVERIFY(form.width() > own.width() + 100);
+
+    form.windowHandle()->setWindowStates(Qt::WindowNoState);
+    QTRY_COMPARE(form.size(), own + QSize(10, 0));
+    QCOMPARE(form.windowHandle()->minimumSize(), form.size());
+    QCOMPARE(form.windowHandle()->maximumSize(), form.size());
 }
 
 QTEST_MAIN(TestGeometry)

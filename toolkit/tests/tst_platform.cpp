@@ -1,8 +1,16 @@
-// Tests of the tick counter the program takes from the platform.
+// Tests of what the program takes from the platform: the tick counter and the display.
+#include "toolkit/displaycheck.h"
 #include "toolkit/tickcounter.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 class TestPlatform : public QObject
 {
@@ -10,6 +18,8 @@ class TestPlatform : public QObject
 
 private slots:
     void tickCountNeverGoesBack();
+    void displayIsCheckedBeforeQt_data();
+    void displayIsCheckedBeforeQt();
 };
 
 // Readings taken one after another differ by a small unsigned step, across the wrap too.
@@ -22,6 +32,119 @@ void TestPlatform::tickCountNeverGoesBack()
         QVERIFY2(now - last < 1000u, qPrintable(QString::number(now)));
         last = now;
     }
+}
+
+namespace {
+
+// Sets the four variables the choice reads for the length of one test row.
+class Environment
+{
+public:
+    Environment(const QByteArray& display, const QByteArray& wayland, const QByteArray& runtime,
+        const QByteArray& platform)
+    {
+        for (const char* name : names)
+            m_saved.append(qgetenv(name));
+        set("DISPLAY", display);
+        set("WAYLAND_DISPLAY", wayland);
+        set("XDG_RUNTIME_DIR", runtime);
+        set("QT_QPA_PLATFORM", platform);
+    }
+    ~Environment()
+    {
+        for (int i = 0; i < 4; ++i)
+            set(names[i], m_saved[i]);
+    }
+
+private:
+    static void set(const char* name, const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    static constexpr const char* names[]
+        = { "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM" };
+    QList<QByteArray> m_saved;
+};
+
+// A Unix socket that accepts connections, as a compositor's does.
+int listenAt(const QString& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = path.toLocal8Bit();
+    std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()) + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    ::listen(fd, 4);
+    return fd;
+}
+
+} // namespace
+
+void TestPlatform::displayIsCheckedBeforeQt_data()
+{
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("wayland"); // "live" is a listening socket in the runtime dir
+    QTest::addColumn<QByteArray>("platform"); // QT_QPA_PLATFORM
+    QTest::addColumn<QByteArray>("argument"); // -platform on the command line
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QByteArray>("asked"); // what Qt is asked for
+
+    const QByteArray none;
+    QTest::newRow("nothing set") << none << none << none << none << false << none;
+    QTest::newRow("empty DISPLAY") << QByteArray("") << none << none << none << false << none;
+    QTest::newRow("no X server at :4242")
+        << QByteArray(":4242") << none << none << none << false << none;
+    QTest::newRow("malformed DISPLAY")
+        << QByteArray("no display") << none << none << none << false << none;
+    QTest::newRow("Wayland socket with no compositor")
+        << none << QByteArray("wayland-77") << none << none << false << none;
+    QTest::newRow("neither X nor Wayland there")
+        << QByteArray(":4242") << QByteArray("wayland-77") << none << none << false << none;
+    QTest::newRow("only a compositor: Wayland")
+        << none << QByteArray("live") << none << none << true << QByteArray("wayland");
+    QTest::newRow("xcb chosen, X not there")
+        << QByteArray(":4242") << QByteArray("live") << QByteArray("xcb") << none << false << none;
+    QTest::newRow("offscreen chosen in the environment")
+        << none << none << QByteArray("offscreen") << none << true << none;
+    QTest::newRow("offscreen chosen on the command line")
+        << none << none << none << QByteArray("offscreen") << true << none;
+    QTest::newRow("command line over the environment")
+        << none << none << QByteArray("offscreen") << QByteArray("xcb") << false << none;
+    QTest::newRow("a list falls back to its second entry")
+        << QByteArray(":4242") << QByteArray("live") << QByteArray("xcb;wayland") << none << true
+        << none;
+}
+
+void TestPlatform::displayIsCheckedBeforeQt()
+{
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, argument);
+    QFETCH(bool, reachable);
+    QFETCH(QByteArray, asked);
+    QTemporaryDir runtime;
+    const int compositor = listenAt(runtime.filePath(QStringLiteral("live")));
+    const Environment environment(display, wayland, runtime.path().toLocal8Bit(), platform);
+    QList<QByteArray> arguments { "sortbild" };
+    if (!argument.isNull())
+        arguments << "-platform" << argument;
+    std::vector<char*> argv;
+    for (QByteArray& a : arguments)
+        argv.push_back(a.data());
+
+    const toolkit::PlatformChoice choice = toolkit::choosePlatform(int(argv.size()), argv.data());
+    ::close(compositor);
+
+    QCOMPARE(choice.reachable, reachable);
+    QCOMPARE(QByteArray::fromStdString(choice.platform), asked);
+    // One plain sentence, or none.
+    QCOMPARE(choice.problem.empty(), reachable);
+    QCOMPARE(std::count(choice.problem.begin(), choice.problem.end(), '.'), reachable ? 0 : 1);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -10,13 +10,15 @@
 
 namespace fake {
 
-// The design layout: client 6540 x 2595 twips, surface 50,120 2415 x 2415, frame at 2520.
+// The design layout: client 6540 x 2595 twips inside a thin frame (title bar and borders 315
+// twips tall, 21 pixels), surface 50,120 2415 x 2415, frame fraConf at 2520.
 struct Layout
 {
     float windowLeft = 0;
     float windowTop = 0;
     float windowWidth = 6540;
-    float windowHeight = 2595;
+    float windowHeight = 2595 + 315; // outer, the window manager's frame included
+    float decorationHeight = 315; // outer height less client height
     float surfaceWidth = 2415;
     float surfaceHeight = 2415;
     float frameLeft = 2520;
@@ -31,21 +33,24 @@ inline char* toString(const Layout& l)
 {
     const QByteArray text = QByteArray("window ") + QByteArray::number(l.windowLeft) + ','
         + QByteArray::number(l.windowTop) + ' ' + QByteArray::number(l.windowWidth) + 'x'
-        + QByteArray::number(l.windowHeight) + ", surface " + QByteArray::number(l.surfaceWidth)
-        + 'x' + QByteArray::number(l.surfaceHeight) + ", frame " + QByteArray::number(l.frameLeft)
-        + " h" + QByteArray::number(l.frameHeight) + ", screen " + QByteArray::number(l.screenWidth)
-        + 'x' + QByteArray::number(l.screenHeight);
+        + QByteArray::number(l.windowHeight) + " (frame " + QByteArray::number(l.decorationHeight)
+        + "), surface " + QByteArray::number(l.surfaceWidth) + 'x'
+        + QByteArray::number(l.surfaceHeight) + ", frame " + QByteArray::number(l.frameLeft) + " h"
+        + QByteArray::number(l.frameHeight) + ", screen " + QByteArray::number(l.screenWidth) + 'x'
+        + QByteArray::number(l.screenHeight);
     return qstrdup(text.constData());
 }
 
 class Geometry final : public valueset::FittingGeometry
 {
 public:
-    // The window's outer size is the client plus its border and title bar; offscreen has none.
+    // The window's outer size is the client plus its border and title bar; these add to the
+    // thin frame of the design layout.
     explicit Geometry(float borderWidth = 0, float borderHeight = 0)
     {
         layout.windowWidth += borderWidth;
         layout.windowHeight += borderHeight;
+        layout.decorationHeight += borderHeight;
         centre();
     }
 
@@ -57,8 +62,11 @@ public:
     float windowLeft() const override { return layout.windowLeft; }
     float windowWidth() const override { return layout.windowWidth; }
     void setWindowWidth(float twips) override { layout.windowWidth = twips; }
-    float windowHeight() const override { return layout.windowHeight; }
-    void setWindowHeight(float twips) override { layout.windowHeight = twips; }
+    float clientHeight() const override { return layout.windowHeight - layout.decorationHeight; }
+    void setClientHeight(float twips) override
+    {
+        layout.windowHeight = twips + layout.decorationHeight;
+    }
     float surfaceWidth() const override { return layout.surfaceWidth; }
     void setSurfaceWidth(float twips) override { layout.surfaceWidth = twips; }
     float surfaceHeight() const override { return layout.surfaceHeight; }

@@ -35,6 +35,8 @@ private slots:
     void growingRecentresPastScreenEdge();
     void shrinkingNeverRecentres_data();
     void shrinkingNeverRecentres();
+    void everyFrameShowsWholePicture_data();
+    void everyFrameShowsWholePicture();
 };
 
 void TestFitting::fittedCountChangesNothing_data()
@@ -247,6 +249,50 @@ void TestFitting::shrinkingNeverRecentres()
     QCOMPARE(g.turns.size(), 2228u);
     QCOMPARE(g.centreTurns.size(), 0u);
     QCOMPARE_EQ(g.layout.windowLeft, windowLeft);
+}
+
+void TestFitting::everyFrameShowsWholePicture_data()
+{
+    QTest::addColumn<int>("framePixels"); // title bar and borders, top to bottom
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<qint16>("count");
+    QTest::addColumn<float>("clientHeight");
+    // Whole pixels between the client area's bottom and the bottom of the surface, of fraConf.
+    QTest::addColumn<int>("belowSurface");
+    QTest::addColumn<int>("belowFrame");
+
+    // No frame (offscreen), the thin frame, and the frames of the desktops people use.
+    for (const int frame : { 0, 21, 29, 34, 37, 97 }) {
+        const QByteArray name = QByteArray::number(frame) + " px frame, ";
+        QTest::newRow(name + "650 from design")
+            << frame << QList<int> {} << qint16(650) << 9953.0f << 4 << 495;
+        QTest::newRow(name + "10 after 650")
+            << frame << QList<int> { 650 } << qint16(10) << 2719.0f << 161 << 12;
+        QTest::newRow(name + "159 after 650 and 10")
+            << frame << QList<int> { 650, 10 } << qint16(159) << 2719.0f << 12 << 12;
+    }
+}
+
+// The client area, not the outer window, carries the design's margins, so a thick title bar
+// costs the picture nothing.
+void TestFitting::everyFrameShowsWholePicture()
+{
+    QFETCH(int, framePixels);
+    QFETCH(QList<int>, before);
+    QFETCH(qint16, count);
+    QFETCH(float, clientHeight);
+    QFETCH(int, belowSurface);
+    QFETCH(int, belowFrame);
+    fake::Geometry g(0, float(framePixels * 15 - 315));
+    fitInTurn(g, before);
+
+    valueset::fitDisplay(g, count);
+
+    QCOMPARE_EQ(g.clientHeight(), clientHeight);
+    const auto pixels = [](float twips) { return int(std::lround(twips / 15.0f)); };
+    const int client = pixels(g.layout.windowHeight) - framePixels;
+    QCOMPARE(client - pixels(120) - pixels(g.layout.surfaceHeight), belowSurface);
+    QCOMPARE(client - pixels(g.layout.frameHeight), belowFrame);
 }
 
 QTEST_APPLESS_MAIN(TestFitting)
