@@ -1,4 +1,4 @@
-# Drives the real sortbild window under Xvfb and openbox: clicks, typing, screenshots, pixels.
+# Drives the real sortbild window under Xvfb and a window manager: clicks, typing, screenshots.
 """End-to-end harness for sortbild.
 
 A test file builds on App:
@@ -12,15 +12,15 @@ Positions are given as the window's design does, in twips (15 to a pixel at 96 d
 to the client area or, for the controls inside the frame, to the frame's top left corner.
 """
 import os
-import select
 import shutil
 import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import zlib
+
+import xsession
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
 
@@ -50,7 +50,7 @@ DESIGN_CLIENT_WIDTH = 6540
 # Enabled button text is near black; disabled text is a light grey.
 ENABLED_TEXT_MAX_LEVEL = 100
 
-TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import")
+TOOLS = ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
 
 
 class HarnessError(Exception):
@@ -191,12 +191,18 @@ def wait_until(predicate, timeout, what, interval=0.1):
 
 
 class App:
-    """One X server with openbox and one running sortbild, for the length of a with block."""
+    """One X server with a window manager (openbox unless named) and one running sortbild, for
+    the length of a with block. env is added to the program's environment, args to its
+    command line."""
 
-    def __init__(self, binary, name, artifacts=None):
+    def __init__(self, binary, name, artifacts=None, wm="openbox", env=None, args=()):
         self.binary = os.path.abspath(binary)
         base = artifacts or os.environ.get("E2E_ARTIFACTS") or os.path.join(os.getcwd(), "e2e")
         self.artifacts = os.path.join(base, name)
+        self.wm = wm
+        self.extra_env = dict(env or {})
+        self.args = list(args)
+        self.session = None
         self.procs = []
         self.logs = []
         self.window = None
@@ -206,16 +212,15 @@ class App:
     # --- life cycle -------------------------------------------------------------------------
 
     def __enter__(self):
-        missing = [tool for tool in TOOLS if not shutil.which(tool)]
-        if "Xvfb" in missing:
+        if not shutil.which("Xvfb"):
             raise Skip("Xvfb is not installed (scripts/install-deps installs it)")
-        if missing:
-            raise HarnessError(f"missing {', '.join(missing)}: scripts/install-deps installs them")
+        missing = [tool for tool in TOOLS if not shutil.which(tool)]
+        if missing or not xsession.available(self.wm):
+            raise HarnessError(f"missing {', '.join(missing) or self.wm}: scripts/install-deps "
+                               "installs them")
         os.makedirs(self.artifacts, exist_ok=True)
-        self.runtime = tempfile.mkdtemp(prefix="sortbild-e2e-")
         try:
-            self._start_x()
-            self._start_wm()
+            self._start_session()
             self._start_app()
         except BaseException:
             self._stop()
@@ -235,41 +240,16 @@ class App:
         self.logs.append(open(os.path.join(self.artifacts, name), "wb"))
         return self.logs[-1]
 
-    def _start_x(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=self._log("xvfb.log"), stderr=subprocess.STDOUT)
-        os.close(write_end)
-        self.procs.append(xvfb)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                os.close(read_end)
-                raise HarnessError("Xvfb did not report a display (see xvfb.log)")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
-        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime, LC_ALL="C.UTF-8")
-        self.env = env
-
-    def _start_wm(self):
-        self.procs.append(subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.env,
-            stdout=self._log("openbox.log"), stderr=subprocess.STDOUT))
-        wait_until(lambda: "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                check=False), 20, "openbox to manage the screen")
+    def _start_session(self):
+        self.session = xsession.XSession(self.wm, SCREEN, logs=self.artifacts)
+        self.session.start()
+        self.display = self.session.display
+        self.env = dict(self.session.env, **self.extra_env)
         # The pointer starts in the middle of the screen, where it would hover over a button.
         self.x(["xdotool", "mousemove", "--sync", str(SCREEN[0] - 1), str(SCREEN[1] - 1)])
 
     def _start_app(self):
-        self.app = subprocess.Popen([self.binary], env=self.env, stdin=subprocess.DEVNULL,
+        self.app = subprocess.Popen([self.binary, *self.args], env=self.env, stdin=subprocess.DEVNULL,
                                     stdout=self._log("sortbild.log"), stderr=subprocess.STDOUT)
         self.procs.append(self.app)
 
@@ -297,10 +277,13 @@ class App:
         for log in self.logs:
             log.close()
         self.logs = []
-        shutil.rmtree(getattr(self, "runtime", ""), ignore_errors=True)
+        if self.session:
+            self.session.stop()
+            self.session = None
 
     def close_via_wm(self, timeout=10):
-        """Closes the window with openbox's Alt+F4, as a user would; returns the exit code.
+        """Closes the window with the window manager's Alt+F4, as a user would; returns the
+        exit code.
 
         On a loaded machine openbox has been seen to miss a key press sent right after it gave
         the window the focus; a user would press again, and so does this, once."""
