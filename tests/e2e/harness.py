@@ -73,6 +73,9 @@ class Rect:
     def centre(self):
         return self.x + self.w // 2, self.y + self.h // 2
 
+    def __getitem__(self, i):
+        return (self.x, self.y, self.w, self.h)[i]
+
     def moved(self, dx, dy):
         return Rect(self.x + dx, self.y + dy, self.w, self.h)
 
@@ -331,23 +334,37 @@ class App:
         container, left, top, width, height = CONTROLS[name]
         rect = Rect(px(left), px(top), px(width), px(height))
         if container == "fraConf":
+            rect = rect.moved(*self.control("fraConf", client)[:2])
+        elif name == "fraConf":
             # The fitting moves the frame with the window's right edge.
             client = client or self.geometry()
-            shift = client.w - px(DESIGN_CLIENT_WIDTH)
-            rect = rect.moved(px(CONTROLS["fraConf"][1]) + shift, px(CONTROLS["fraConf"][2]))
+            rect = rect.moved(client.w - px(DESIGN_CLIENT_WIDTH), 0)
         return rect
 
     def surface(self, shot):
-        """The drawing surface as shown: from its design corner, as far as it is dark or lit."""
+        """The drawing surface as shown: from its design corner, as far as it is dark or lit
+        inside the client area (beyond it the screen around the window may be black too)."""
         x0, y0 = px(CONTROLS["picDisplay"][1]), px(CONTROLS["picDisplay"][2])
         inside = {BLACK, YELLOW}
         w = 0
-        while shot.pixel(x0 + w, y0) in inside:
+        while x0 + w < shot.client.w and shot.pixel(x0 + w, y0) in inside:
             w += 1
         h = 0
-        while shot.pixel(x0, y0 + h) in inside:
+        while y0 + h < shot.client.h and shot.pixel(x0, y0 + h) in inside:
             h += 1
         return Rect(x0, y0, w, h)
+
+    def frame_edge_shown(self, shot):
+        """Whether the bottom edge of the frame fraConf is drawn inside the client area: the
+        frame's last row is one line of a colour that its inside does not have."""
+        frame = self.control("fraConf", shot.client)
+        y = frame.y + frame.h - 1
+        if y >= shot.client.h:
+            return False
+        span = Rect(frame.x + 8, y, frame.w - 16, 1)
+        colours = shot.colours(span)
+        inside = shot.pixel(frame.x + frame.w // 2, y - 3)
+        return len(colours) == 1 and inside not in colours
 
     # --- input ------------------------------------------------------------------------------
 
@@ -500,19 +517,39 @@ class Checks:
         return 0 if not self.failed else 1
 
 
+def rows(script):
+    """The rows a table test names on its "# rows:" line; CTest makes one test of each."""
+    with open(script) as source:
+        for line in source:
+            if line.startswith("# rows:"):
+                return line.split(":", 1)[1].split()
+    return []
+
+
 def run(test):
-    """Runs test(binary, checks) as a script: exit 0 on success, 1 on failure, 77 to skip."""
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} path/to/sortbild", file=sys.stderr)
+    """Runs test(binary, checks) as a script: exit 0 on success, 1 on failure, 77 to skip.
+
+    A table test, test(binary, checks, row), runs the row named after the binary, or without
+    one every row of its "# rows:" line in turn."""
+    table = rows(sys.argv[0])
+    if not 2 <= len(sys.argv) <= (3 if table else 2) or sys.argv[2:3] and sys.argv[2] not in table:
+        print(f"usage: {sys.argv[0]} path/to/sortbild" + (f" [{'|'.join(table)}]" if table else ""),
+              file=sys.stderr)
         return 2
     # CTest ends a test that runs too long with SIGTERM; leave no X server behind then.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     checks = Checks()
     try:
-        test(sys.argv[1], checks)
+        if table:
+            for row in sys.argv[2:3] or table:
+                test(sys.argv[1], checks, row)
+        else:
+            test(sys.argv[1], checks)
     except Skip as reason:
         print(f"SKIP {reason}")
         return SKIP
     except HarnessError as error:
         checks.check("harness", False, str(error))
+    except xsession.XSessionError as error:
+        checks.check("X session", False, str(error))
     return checks.finish()
