@@ -54,10 +54,10 @@ class Manager:
 # The window managers of the desktops people run, by the name a test row uses.
 MANAGERS = {
     "openbox": Manager(["openbox", "--sm-disable"]),
-    "xfwm4": Manager(["xfwm4", "--compositor=off", "--sm-client-disable"]),
+    "xfwm4": Manager(["xfwm4", "--replace", "--sm-client-disable"], composites=True, dbus=True),
     "kwin": Manager(["kwin_x11", "--replace"], composites=True, dbus=True),
     "mutter": Manager(["mutter", "--x11", "--replace"], composites=True, dbus=True),
-    "marco": Manager(["marco", "--replace", "--no-composite"]),
+    "marco": Manager(["marco", "--replace", "--no-composite"], dbus=True),
     "icewm": Manager(["icewm"]),
 }
 
@@ -310,8 +310,9 @@ def _end_group(proc, grace=5):
         proc.wait()
 
 
-def _terminated(*_):
-    sys.exit("terminated")
+def _terminated(signum, _):
+    # Terminating is the way to end a served session: no message, the status a shell expects.
+    sys.exit(128 + signum)
 
 
 def main(argv):
