@@ -8,7 +8,7 @@
 #   the three of the README:
 #     screenshot.py --wm xfwm4 build/sortbild docs/screenshot.png
 #     screenshot.py --wm xfwm4 build/sortbild docs/sort-in-progress.png --count 300 \
-#         --button btnQuickSort --seconds 4
+#         --button btnQuickSort --seconds 2
 #     screenshot.py --wm xfwm4 build/sortbild docs/sorted.png --count 300 \
 #         --button btnQuickSort --done
 import argparse
