@@ -135,7 +135,8 @@ class Image:
 
     def darkest(self, rect):
         """The lowest channel value in rect: text on a button is its darkest part."""
-        return min(self.region(rect)) if rect.w > 0 and rect.h > 0 else 255
+        pixels = self.region(rect) if rect.w > 0 and rect.h > 0 else b""
+        return min(pixels) if pixels else 255  # off the screen, nothing is shown
 
     def save_png(self, path, rect=None):
         if rect is None:
@@ -302,8 +303,11 @@ class App:
     # --- X queries --------------------------------------------------------------------------
 
     def x(self, argv, check=True):
-        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=30)
+        try:
+            done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"{' '.join(argv)} did not end within 30 s") from None
         if check and done.returncode != 0:
             raise HarnessError(f"{' '.join(argv)} failed: {done.stderr.decode().strip()}")
         return done.stdout.decode(errors="replace")

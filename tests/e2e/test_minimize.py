@@ -42,7 +42,8 @@ def test(binary, checks):
         checks.check("WM_STATE stays Iconic through the fitting", states == {"Iconic"},
                      f"states seen: {sorted(states)}")
 
-        app.x(["xdotool", "windowactivate", "--sync", app.window])
+        app.x(["xdotool", "windowactivate", app.window])
+        harness.wait_until(lambda: wm_state(app) == "Normal", 20, "the window to come back")
         shot = app.wait_settled()
         app.screenshot("restored")
         surface = app.surface(shot)
