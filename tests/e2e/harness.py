@@ -253,8 +253,9 @@ class App:
         self.x(["xdotool", "mousemove", "--sync", str(SCREEN[0] - 1), str(SCREEN[1] - 1)])
 
     def _start_app(self):
-        self.app = subprocess.Popen([self.binary, *self.args], env=self.env, stdin=subprocess.DEVNULL,
-                                    stdout=self._log("sortbild.log"), stderr=subprocess.STDOUT)
+        self.app = subprocess.Popen([self.binary, *self.args], env=self.env,
+                                    stdin=subprocess.DEVNULL, stdout=self._log("sortbild.log"),
+                                    stderr=subprocess.STDOUT)
         self.procs.append(self.app)
 
         def found():

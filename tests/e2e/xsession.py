@@ -165,7 +165,16 @@ class XSession:
         if self.logs is None:
             self.logs = self.runtime
         os.makedirs(self.logs, exist_ok=True)
-        self._start_x()
+        # On a loaded machine Xvfb has been known to give up on a display another server took
+        # in the same moment; a second start picks another one.
+        try:
+            self._start_x()
+        except XSessionError as error:
+            print(f"xsession: {error}; starting Xvfb again", file=sys.stderr, flush=True)
+            for proc in self.groups:
+                _end_group(proc)
+            self.groups = []
+            self._start_x()
         self._start_wm()
 
     def _spawn(self, argv, log, env=None):
