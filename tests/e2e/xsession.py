@@ -165,8 +165,8 @@ class XSession:
         if self.logs is None:
             self.logs = self.runtime
         os.makedirs(self.logs, exist_ok=True)
-        # On a loaded machine Xvfb has been known to give up on a display another server took
-        # in the same moment; a second start picks another one.
+        # A server that fails to start, as on a machine short of memory or file handles for a
+        # moment, gets one more try.
         try:
             self._start_x()
         except XSessionError as error:
