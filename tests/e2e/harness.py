@@ -47,6 +47,9 @@ CONTROLS = {
 COMMAND_BUTTONS = ("btnBuildArray", "btnAuswahl", "btnAustausch", "btnShellSort", "btnQuickSort")
 DESIGN_CLIENT_WIDTH = 6540
 
+# Window managers whose screen under Xvfb lags behind the window: screenshots read the window.
+WINDOW_CONTENTS_ONLY = {"mutter"}
+
 # Enabled button text is near black; disabled text is a light grey.
 ENABLED_TEXT_MAX_LEVEL = 100
 
@@ -397,14 +400,21 @@ class App:
     # --- screenshots ------------------------------------------------------------------------
 
     def screenshot_quiet(self):
-        """The screen now, with (0, 0) at the client area's corner; nothing saved."""
+        """The screen now, with (0, 0) at the client area's corner; nothing saved.
+
+        Under Mutter it is the window's own contents instead: on Xvfb Mutter's compositor has
+        been seen to leave the last exchanges of a sort unpainted on the screen for good while
+        the window itself held the finished picture."""
         client = self.geometry()
-        done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+        source = self.window if self.wm in WINDOW_CONTENTS_ONLY else "root"
+        done = subprocess.run(["import", "-window", source, "-depth", "8", "ppm:-"],
                               env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=30)
         if done.returncode != 0:
             raise HarnessError("import failed: " + done.stderr.decode().strip())
         width, height, data = parse_ppm(done.stdout)
+        if source != "root":
+            client = Rect(0, 0, width, height)
         return Image(width, height, data, client)
 
     def screenshot(self, step):

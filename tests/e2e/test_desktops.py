@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # The whole picture, the right place and a clean close under the window managers of the
 # desktops people run: one row per window manager and count.
-# rows: openbox xfwm4 kwin icewm
+# rows: openbox xfwm4 kwin mutter icewm
 import time
 
 import harness
