@@ -8,6 +8,10 @@ import harness
 COUNT = 650
 FINAL_CLIENT_WIDTH = 436 + (COUNT + 2 - 161)  # the design width grows with the surface
 POLL = 0.05
+# The fitting of 159 to 650 takes about 5 s under Xvfb; a minimized window gets three times that.
+MINIMIZED_FOR = 15.0
+# Loose, on a shared machine: the fitting itself would take seconds more.
+SHOWN_WITHIN = 3.0
 
 
 def wm_state(app):
@@ -23,10 +27,11 @@ def test(binary, checks):
         app.type_into("edtAnzahl", str(COUNT))
         app.click("btnBuildArray")
         app.x(["xdotool", "windowminimize", "--sync", app.window])
-        # Through the fitting: the client area widens while minimized, until it has its final
-        # width and has kept it for a second.
+        # The fitting takes a few seconds. A program may hold its new sizes back from the X
+        # server while minimized, so the wait ends early only if the client area is seen at
+        # its final width for a second.
         states, steady_since = set(), None
-        deadline = time.monotonic() + 120
+        deadline = time.monotonic() + MINIMIZED_FOR
         while time.monotonic() < deadline:
             states.add(wm_state(app))
             if app.geometry().w == FINAL_CLIENT_WIDTH:
@@ -36,16 +41,18 @@ def test(binary, checks):
             else:
                 steady_since = None
             time.sleep(POLL)
-        checks.check(f"the fitting to {COUNT} ends while minimized", steady_since is not None,
-                     f"client area {app.geometry()}")
         states.add(wm_state(app))
         checks.check("WM_STATE stays Iconic through the fitting", states == {"Iconic"},
                      f"states seen: {sorted(states)}")
 
+        restored = time.monotonic()
         app.x(["xdotool", "windowactivate", app.window])
         harness.wait_until(lambda: wm_state(app) == "Normal", 20, "the window to come back")
         shot = app.wait_settled()
+        took = time.monotonic() - restored
         app.screenshot("restored")
+        checks.check(f"restored: the finished build is there within {SHOWN_WITHIN:g} s, not "
+                     "fitted only now", took <= SHOWN_WITHIN, f"{took:.1f} s")
         surface = app.surface(shot)
         checks.check(f"restored: the surface is {COUNT + 2} px square",
                      (surface.w, surface.h) == (COUNT + 2, COUNT + 2),
