@@ -18,10 +18,10 @@ From a shell script, as a child that holds the session until it is terminated:
 
     python3 tests/e2e/xsession.py run --wm xfwm4 -- command args...
 
-The manager counts as ready when it has set _NET_SUPPORTING_WM_CHECK on the root window, has
-framed a probe window (its _NET_FRAME_EXTENTS are set) and, for a compositing manager, owns the
-compositing selection and has framed a second probe after that: only then has it settled on
-the decoration and the frame sizes that the program's window will get.
+The manager counts as ready when it has set _NET_SUPPORTING_WM_CHECK on the root window and
+has framed a probe window (its _NET_FRAME_EXTENTS are set); a compositing manager must own the
+compositing selection before the probe counts. Only then has it settled on the decoration and
+the frame sizes that the program's window will get.
 """
 import argparse
 import ctypes
