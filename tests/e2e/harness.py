@@ -199,16 +199,13 @@ def wait_until(predicate, timeout, what, interval=0.1):
 
 class App:
     """One X server with a window manager (openbox unless named) and one running sortbild, for
-    the length of a with block. env is added to the program's environment, args to its
-    command line."""
+    the length of a with block."""
 
-    def __init__(self, binary, name, artifacts=None, wm="openbox", env=None, args=()):
+    def __init__(self, binary, name, artifacts=None, wm="openbox"):
         self.binary = os.path.abspath(binary)
         base = artifacts or os.environ.get("E2E_ARTIFACTS") or os.path.join(os.getcwd(), "e2e")
         self.artifacts = os.path.join(base, name)
         self.wm = wm
-        self.extra_env = dict(env or {})
-        self.args = list(args)
         self.session = None
         self.procs = []
         self.logs = []
@@ -251,14 +248,13 @@ class App:
         self.session = xsession.XSession(self.wm, SCREEN, logs=self.artifacts)
         self.session.start()
         self.display = self.session.display
-        self.env = dict(self.session.env, **self.extra_env)
+        self.env = self.session.env
         # The pointer starts in the middle of the screen, where it would hover over a button.
         self.x(["xdotool", "mousemove", "--sync", str(SCREEN[0] - 1), str(SCREEN[1] - 1)])
 
     def _start_app(self):
-        self.app = subprocess.Popen([self.binary, *self.args], env=self.env,
-                                    stdin=subprocess.DEVNULL, stdout=self._log("sortbild.log"),
-                                    stderr=subprocess.STDOUT)
+        self.app = subprocess.Popen([self.binary], env=self.env, stdin=subprocess.DEVNULL,
+                                    stdout=self._log("sortbild.log"), stderr=subprocess.STDOUT)
         self.procs.append(self.app)
 
         def found():
@@ -402,9 +398,9 @@ class App:
     def screenshot_quiet(self):
         """The screen now, with (0, 0) at the client area's corner; nothing saved.
 
-        Under Mutter it is the window's own contents instead: on Xvfb Mutter's compositor has
-        been seen to leave the last exchanges of a sort unpainted on the screen for good while
-        the window itself held the finished picture."""
+        Under Mutter it is the window's own contents instead: on Xvfb its compositor left the
+        last exchanges of a sort unpainted on the screen for seconds (in three runs of three)
+        while the window itself held the finished picture."""
         client = self.geometry()
         source = self.window if self.wm in WINDOW_CONTENTS_ONLY else "root"
         done = subprocess.run(["import", "-window", source, "-depth", "8", "ppm:-"],
@@ -547,19 +543,20 @@ def run(test):
     A table test, test(binary, checks, row), runs the row named after the binary, or without
     one every row of its "# rows:" line in turn."""
     table = rows(sys.argv[0])
-    if not 2 <= len(sys.argv) <= (3 if table else 2) or sys.argv[2:3] and sys.argv[2] not in table:
-        print(f"usage: {sys.argv[0]} path/to/sortbild" + (f" [{'|'.join(table)}]" if table else ""),
-              file=sys.stderr)
+    binary, chosen = sys.argv[1:2], sys.argv[2:]
+    if not binary or len(chosen) > (1 if table else 0) or not set(chosen) <= set(table):
+        row_usage = f" [{'|'.join(table)}]" if table else ""
+        print(f"usage: {sys.argv[0]} path/to/sortbild{row_usage}", file=sys.stderr)
         return 2
     # CTest ends a test that runs too long with SIGTERM; leave no X server behind then.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     checks = Checks()
     try:
         if table:
-            for row in sys.argv[2:3] or table:
-                test(sys.argv[1], checks, row)
+            for row in chosen or table:
+                test(binary[0], checks, row)
         else:
-            test(sys.argv[1], checks)
+            test(binary[0], checks)
     except Skip as reason:
         print(f"SKIP {reason}")
         return SKIP
