@@ -57,7 +57,6 @@ MANAGERS = {
     "xfwm4": Manager(["xfwm4", "--replace", "--sm-client-disable"], composites=True, dbus=True),
     "kwin": Manager(["kwin_x11", "--replace"], composites=True, dbus=True),
     "mutter": Manager(["mutter", "--x11", "--replace"], composites=True, dbus=True),
-    "marco": Manager(["marco", "--replace", "--no-composite"], dbus=True),
     "icewm": Manager(["icewm"]),
 }
 
