@@ -154,25 +154,17 @@ fi
 program=$(PATH=$search_path command -v "$exec_line") || fail "$exec_line is not on the PATH"
 echo "starting $program"
 
-# An X server on a free display, and a window manager.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# An X server on a free display, and a window manager: the shared X session helper prints the
+# display once openbox manages windows, and holds both until cleanup terminates it.
+mkfifo "$work/xsession"
+python3 "$root/tests/e2e/xsession.py" serve --wm openbox --screen 1280x1024 --logs "$work" \
+    >"$work/xsession" &
 pids+=($!)
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+read -r display <"$work/xsession" || fail "no X session: $(cat "$work"/*.log 2>/dev/null)"
+export DISPLAY=$display
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && break
-    sleep 0.1
-done
-wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 env PATH="$search_path" "$exec_line" >"$work/sortbild.log" 2>&1 &
 app=$!

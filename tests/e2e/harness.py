@@ -1,4 +1,4 @@
-# Drives the real sortbild window under Xvfb and openbox: clicks, typing, screenshots, pixels.
+# Drives the real sortbild window under Xvfb and a window manager: clicks, typing, screenshots.
 """End-to-end harness for sortbild.
 
 A test file builds on App:
@@ -12,15 +12,15 @@ Positions are given as the window's design does, in twips (15 to a pixel at 96 d
 to the client area or, for the controls inside the frame, to the frame's top left corner.
 """
 import os
-import select
 import shutil
 import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import zlib
+
+import xsession
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
 
@@ -47,10 +47,13 @@ CONTROLS = {
 COMMAND_BUTTONS = ("btnBuildArray", "btnAuswahl", "btnAustausch", "btnShellSort", "btnQuickSort")
 DESIGN_CLIENT_WIDTH = 6540
 
+# Window managers whose screen under Xvfb lags behind the window: screenshots read the window.
+WINDOW_CONTENTS_ONLY = {"mutter"}
+
 # Enabled button text is near black; disabled text is a light grey.
 ENABLED_TEXT_MAX_LEVEL = 100
 
-TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import")
+TOOLS = ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
 
 
 class HarnessError(Exception):
@@ -72,6 +75,9 @@ class Rect:
 
     def centre(self):
         return self.x + self.w // 2, self.y + self.h // 2
+
+    def __getitem__(self, i):
+        return (self.x, self.y, self.w, self.h)[i]
 
     def moved(self, dx, dy):
         return Rect(self.x + dx, self.y + dy, self.w, self.h)
@@ -132,7 +138,8 @@ class Image:
 
     def darkest(self, rect):
         """The lowest channel value in rect: text on a button is its darkest part."""
-        return min(self.region(rect)) if rect.w > 0 and rect.h > 0 else 255
+        pixels = self.region(rect) if rect.w > 0 and rect.h > 0 else b""
+        return min(pixels) if pixels else 255  # off the screen, nothing is shown
 
     def save_png(self, path, rect=None):
         if rect is None:
@@ -191,12 +198,15 @@ def wait_until(predicate, timeout, what, interval=0.1):
 
 
 class App:
-    """One X server with openbox and one running sortbild, for the length of a with block."""
+    """One X server with a window manager (openbox unless named) and one running sortbild, for
+    the length of a with block."""
 
-    def __init__(self, binary, name, artifacts=None):
+    def __init__(self, binary, name, artifacts=None, wm="openbox"):
         self.binary = os.path.abspath(binary)
         base = artifacts or os.environ.get("E2E_ARTIFACTS") or os.path.join(os.getcwd(), "e2e")
         self.artifacts = os.path.join(base, name)
+        self.wm = wm
+        self.session = None
         self.procs = []
         self.logs = []
         self.window = None
@@ -206,16 +216,15 @@ class App:
     # --- life cycle -------------------------------------------------------------------------
 
     def __enter__(self):
-        missing = [tool for tool in TOOLS if not shutil.which(tool)]
-        if "Xvfb" in missing:
+        if not shutil.which("Xvfb"):
             raise Skip("Xvfb is not installed (scripts/install-deps installs it)")
-        if missing:
-            raise HarnessError(f"missing {', '.join(missing)}: scripts/install-deps installs them")
+        missing = [tool for tool in TOOLS if not shutil.which(tool)]
+        if missing or not xsession.available(self.wm):
+            raise HarnessError(f"missing {', '.join(missing) or self.wm}: scripts/install-deps "
+                               "installs them")
         os.makedirs(self.artifacts, exist_ok=True)
-        self.runtime = tempfile.mkdtemp(prefix="sortbild-e2e-")
         try:
-            self._start_x()
-            self._start_wm()
+            self._start_session()
             self._start_app()
         except BaseException:
             self._stop()
@@ -235,36 +244,11 @@ class App:
         self.logs.append(open(os.path.join(self.artifacts, name), "wb"))
         return self.logs[-1]
 
-    def _start_x(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=self._log("xvfb.log"), stderr=subprocess.STDOUT)
-        os.close(write_end)
-        self.procs.append(xvfb)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                os.close(read_end)
-                raise HarnessError("Xvfb did not report a display (see xvfb.log)")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
-        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime, LC_ALL="C.UTF-8")
-        self.env = env
-
-    def _start_wm(self):
-        self.procs.append(subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.env,
-            stdout=self._log("openbox.log"), stderr=subprocess.STDOUT))
-        wait_until(lambda: "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                check=False), 20, "openbox to manage the screen")
+    def _start_session(self):
+        self.session = xsession.XSession(self.wm, SCREEN, logs=self.artifacts)
+        self.session.start()
+        self.display = self.session.display
+        self.env = self.session.env
         # The pointer starts in the middle of the screen, where it would hover over a button.
         self.x(["xdotool", "mousemove", "--sync", str(SCREEN[0] - 1), str(SCREEN[1] - 1)])
 
@@ -297,10 +281,13 @@ class App:
         for log in self.logs:
             log.close()
         self.logs = []
-        shutil.rmtree(getattr(self, "runtime", ""), ignore_errors=True)
+        if self.session:
+            self.session.stop()
+            self.session = None
 
     def close_via_wm(self, timeout=10):
-        """Closes the window with openbox's Alt+F4, as a user would; returns the exit code.
+        """Closes the window with the window manager's Alt+F4, as a user would; returns the
+        exit code.
 
         On a loaded machine openbox has been seen to miss a key press sent right after it gave
         the window the focus; a user would press again, and so does this, once."""
@@ -316,8 +303,11 @@ class App:
     # --- X queries --------------------------------------------------------------------------
 
     def x(self, argv, check=True):
-        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=30)
+        try:
+            done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"{' '.join(argv)} did not end within 30 s") from None
         if check and done.returncode != 0:
             raise HarnessError(f"{' '.join(argv)} failed: {done.stderr.decode().strip()}")
         return done.stdout.decode(errors="replace")
@@ -348,23 +338,37 @@ class App:
         container, left, top, width, height = CONTROLS[name]
         rect = Rect(px(left), px(top), px(width), px(height))
         if container == "fraConf":
+            rect = rect.moved(*self.control("fraConf", client)[:2])
+        elif name == "fraConf":
             # The fitting moves the frame with the window's right edge.
             client = client or self.geometry()
-            shift = client.w - px(DESIGN_CLIENT_WIDTH)
-            rect = rect.moved(px(CONTROLS["fraConf"][1]) + shift, px(CONTROLS["fraConf"][2]))
+            rect = rect.moved(client.w - px(DESIGN_CLIENT_WIDTH), 0)
         return rect
 
     def surface(self, shot):
-        """The drawing surface as shown: from its design corner, as far as it is dark or lit."""
+        """The drawing surface as shown: from its design corner, as far as it is dark or lit
+        inside the client area (beyond it the screen around the window may be black too)."""
         x0, y0 = px(CONTROLS["picDisplay"][1]), px(CONTROLS["picDisplay"][2])
         inside = {BLACK, YELLOW}
         w = 0
-        while shot.pixel(x0 + w, y0) in inside:
+        while x0 + w < shot.client.w and shot.pixel(x0 + w, y0) in inside:
             w += 1
         h = 0
-        while shot.pixel(x0, y0 + h) in inside:
+        while y0 + h < shot.client.h and shot.pixel(x0, y0 + h) in inside:
             h += 1
         return Rect(x0, y0, w, h)
+
+    def frame_edge_shown(self, shot):
+        """Whether the bottom edge of the frame fraConf is drawn inside the client area: the
+        frame's last row is one line of a colour that its inside does not have."""
+        frame = self.control("fraConf", shot.client)
+        y = frame.y + frame.h - 1
+        if y >= shot.client.h:
+            return False
+        span = Rect(frame.x + 8, y, frame.w - 16, 1)
+        colours = shot.colours(span)
+        inside = shot.pixel(frame.x + frame.w // 2, y - 3)
+        return len(colours) == 1 and inside not in colours
 
     # --- input ------------------------------------------------------------------------------
 
@@ -392,14 +396,21 @@ class App:
     # --- screenshots ------------------------------------------------------------------------
 
     def screenshot_quiet(self):
-        """The screen now, with (0, 0) at the client area's corner; nothing saved."""
+        """The screen now, with (0, 0) at the client area's corner; nothing saved.
+
+        Under Mutter it is the window's own contents instead: on Xvfb its compositor left the
+        last exchanges of a sort unpainted on the screen for seconds (in three runs of three)
+        while the window itself held the finished picture."""
         client = self.geometry()
-        done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+        source = self.window if self.wm in WINDOW_CONTENTS_ONLY else "root"
+        done = subprocess.run(["import", "-window", source, "-depth", "8", "ppm:-"],
                               env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=30)
         if done.returncode != 0:
             raise HarnessError("import failed: " + done.stderr.decode().strip())
         width, height, data = parse_ppm(done.stdout)
+        if source != "root":
+            client = Rect(0, 0, width, height)
         return Image(width, height, data, client)
 
     def screenshot(self, step):
@@ -517,19 +528,40 @@ class Checks:
         return 0 if not self.failed else 1
 
 
+def rows(script):
+    """The rows a table test names on its "# rows:" line; CTest makes one test of each."""
+    with open(script) as source:
+        for line in source:
+            if line.startswith("# rows:"):
+                return line.split(":", 1)[1].split()
+    return []
+
+
 def run(test):
-    """Runs test(binary, checks) as a script: exit 0 on success, 1 on failure, 77 to skip."""
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} path/to/sortbild", file=sys.stderr)
+    """Runs test(binary, checks) as a script: exit 0 on success, 1 on failure, 77 to skip.
+
+    A table test, test(binary, checks, row), runs the row named after the binary, or without
+    one every row of its "# rows:" line in turn."""
+    table = rows(sys.argv[0])
+    binary, chosen = sys.argv[1:2], sys.argv[2:]
+    if not binary or len(chosen) > (1 if table else 0) or not set(chosen) <= set(table):
+        row_usage = f" [{'|'.join(table)}]" if table else ""
+        print(f"usage: {sys.argv[0]} path/to/sortbild{row_usage}", file=sys.stderr)
         return 2
     # CTest ends a test that runs too long with SIGTERM; leave no X server behind then.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     checks = Checks()
     try:
-        test(sys.argv[1], checks)
+        if table:
+            for row in chosen or table:
+                test(binary[0], checks, row)
+        else:
+            test(binary[0], checks)
     except Skip as reason:
         print(f"SKIP {reason}")
         return SKIP
     except HarnessError as error:
         checks.check("harness", False, str(error))
+    except xsession.XSessionError as error:
+        checks.check("X session", False, str(error))
     return checks.finish()

@@ -39,9 +39,7 @@ def check_refused(app, checks, count):
     before = app.screenshot_quiet()
     app.type_into("edtAnzahl", str(count))
     app.click("btnBuildArray")
-    box = harness.wait_until(
-        lambda: app.x(["xdotool", "search", "--onlyvisible", "--name", "^Warnung$"],
-                      check=False).split(), 20, "the warning box")
+    box = harness.wait_until(lambda: warning_box(app), 20, "the warning box")
     app.screenshot(f"refused-{count}")
     checks.check(f"count {count} is refused with the box \"Warnung\"", bool(box))
     app.x(["xdotool", "windowactivate", "--sync", box[0], "key", "Return"])
@@ -50,12 +48,45 @@ def check_refused(app, checks, count):
     checks.check(f"count {count}: after OK the surface is as it was", same)
 
 
+def check_focus_after_warning(app, checks, count):
+    """After the box the count field has the keyboard focus with its text selected, so what the
+    user types next replaces the refused count: typed blind, the new count is what gets built."""
+    app.x(["xdotool", "type", "--delay", "20", str(count)])
+    before = app.screenshot_quiet()
+    app.click("btnBuildArray")
+    name = f"after the box, typing {count} replaces the count and builds {count}"
+
+    def outcome():
+        if warning_box(app):
+            return "refused"
+        try:
+            return app.wait_settled(changed_from=before, timeout=0.5)
+        except harness.HarnessError:
+            return None
+
+    result = harness.wait_until(outcome, 60, "the build or the box")
+    if result == "refused":
+        checks.check(name, False, "the count field did not take the typing: refused again")
+        app.x(["xdotool", "windowactivate", "--sync", warning_box(app)[0], "key", "Return"])
+        app.wait_settled()
+        return
+    surface = app.surface(result)
+    checks.check(name, (surface.w, surface.h) == (count + 2, count + 2),
+                 f"surface {surface.w} x {surface.h}")
+
+
+def warning_box(app):
+    return app.x(["xdotool", "search", "--onlyvisible", "--name", "^Warnung$"],
+                 check=False).split()
+
+
 def test(binary, checks):
     with harness.App(binary, "build") as app:
         for name, count in BUILDS:
             check_build(app, checks, name, count)
         check_refused(app, checks, 9)
         check_refused(app, checks, 651)
+        check_focus_after_warning(app, checks, 30)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,359 @@
+#!/usr/bin/env python3
+# One X session for tests and scripts: a private Xvfb and a window manager chosen by name.
+"""Starts Xvfb on a free display (-displayfd) and a window manager, and waits until the manager
+really manages windows; stops all of it again, on an error and on SIGTERM too.
+
+From Python:
+
+    with xsession.XSession("kwin", logs=folder) as session:
+        subprocess.run(["xprop", "-root"], env=session.env)
+
+From a shell script, as a child that holds the session until it is terminated:
+
+    mkfifo "$work/xsession"
+    python3 tests/e2e/xsession.py serve --wm openbox >"$work/xsession" &
+    pids+=($!)
+    read -r display <"$work/xsession" || fail "no X session"
+    export DISPLAY=$display
+
+    python3 tests/e2e/xsession.py run --wm xfwm4 -- command args...
+
+The manager counts as ready when it has set _NET_SUPPORTING_WM_CHECK on the root window and
+has framed a probe window (its _NET_FRAME_EXTENTS are set); a compositing manager must own the
+compositing selection before the probe counts. Only then has it settled on the decoration and
+the frame sizes that the program's window will get.
+"""
+import argparse
+import ctypes
+import ctypes.util
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# KWin reads its decoration from kwinrc; Breeze is what a KDE desktop shows by default.
+KWINRC = """[org.kde.kdecoration2]
+library=org.kde.breeze
+theme=Breeze
+
+[Compositing]
+Enabled=true
+"""
+
+
+class Manager:
+    def __init__(self, argv, composites=False, dbus=False, tools=None):
+        self.argv, self.composites, self.dbus = argv, composites, dbus
+        self.tools = tools or [argv[0]]
+
+
+# The window managers of the desktops people run, by the name a test row uses.
+MANAGERS = {
+    "openbox": Manager(["openbox", "--sm-disable"]),
+    "xfwm4": Manager(["xfwm4", "--replace", "--sm-client-disable"], composites=True, dbus=True),
+    "kwin": Manager(["kwin_x11", "--replace"], composites=True, dbus=True),
+    "mutter": Manager(["mutter", "--x11", "--replace"], composites=True, dbus=True),
+    "icewm": Manager(["icewm"]),
+}
+
+START_TIMEOUT = 60  # seconds; a loaded machine can take long to start a compositing manager
+
+
+class XSessionError(Exception):
+    pass
+
+
+def available(wm):
+    """Whether the tools for a session with this manager are installed."""
+    tools = ["Xvfb", "xprop"] + MANAGERS[wm].tools + (["dbus-run-session"] if MANAGERS[wm].dbus
+                                                      else [])
+    return all(shutil.which(tool) for tool in tools)
+
+
+def _die_with_parent():
+    """Runs in each child before exec: a session whose owner was killed does not live on."""
+    libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+class _Xlib:
+    """The few libX11 calls that xprop and xdotool cannot make: a probe window and a look at
+    who owns a selection."""
+
+    def __init__(self, display):
+        self.lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        lib = self.lib
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        lib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                            ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                            ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        lib.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
+        lib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        lib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        lib.XInternAtom.restype = ctypes.c_ulong
+        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        lib.XGetSelectionOwner.restype = ctypes.c_ulong
+        lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        lib.XFlush.argtypes = [ctypes.c_void_p]
+        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = lib.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise XSessionError(f"cannot open display {display}")
+
+    def probe(self):
+        lib = self.lib
+        window = lib.XCreateSimpleWindow(self.dpy, lib.XDefaultRootWindow(self.dpy), 0, 0, 64,
+                                         48, 0, 0, 0)
+        lib.XStoreName(self.dpy, window, b"xsession-probe")
+        lib.XMapWindow(self.dpy, window)
+        lib.XSync(self.dpy, 0)
+        return window
+
+    def destroy(self, window):
+        self.lib.XDestroyWindow(self.dpy, window)
+        self.lib.XSync(self.dpy, 0)
+
+    def compositing(self):
+        atom = self.lib.XInternAtom(self.dpy, b"_NET_WM_CM_S0", 0)
+        return self.lib.XGetSelectionOwner(self.dpy, atom) != 0
+
+    def close(self):
+        self.lib.XCloseDisplay(self.dpy)
+
+
+class XSession:
+    """A private X server of the given size with one window manager, for a with block."""
+
+    def __init__(self, wm="openbox", screen=(1024, 768), dpi=96, logs=None):
+        if wm not in MANAGERS:
+            raise XSessionError(f"unknown window manager {wm!r}; one of {', '.join(MANAGERS)}")
+        self.wm, self.screen, self.dpi = wm, screen, dpi
+        self.logs = logs
+        self.groups = []  # process groups, the X server first
+        self.files = []
+        self.runtime = None
+        self.display = None
+        self.env = None
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+        return False
+
+    # --- starting ---------------------------------------------------------------------------
+
+    def start(self):
+        self.runtime = tempfile.mkdtemp(prefix="sortbild-x-")
+        os.chmod(self.runtime, 0o700)
+        if self.logs is None:
+            self.logs = self.runtime
+        os.makedirs(self.logs, exist_ok=True)
+        # A server that fails to start, as on a machine short of memory or file handles for a
+        # moment, gets one more try.
+        try:
+            self._start_x()
+        except XSessionError as error:
+            print(f"xsession: {error}; starting Xvfb again", file=sys.stderr, flush=True)
+            for proc in self.groups:
+                _end_group(proc)
+            self.groups = []
+            self._start_x()
+        self._start_wm()
+
+    def _spawn(self, argv, log, env=None):
+        out = open(os.path.join(self.logs, log), "wb")
+        self.files.append(out)
+        proc = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                stderr=subprocess.STDOUT, start_new_session=True,
+                                preexec_fn=_die_with_parent,
+                                pass_fds=getattr(self, "_pass", ()))
+        self.groups.append(proc)
+        return proc
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        self._pass = (write_end,)
+        try:
+            xvfb = self._spawn(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 "%dx%dx24" % self.screen, "-dpi", str(self.dpi), "-nolisten", "tcp",
+                 "-noreset"], "xvfb.log", env=dict(os.environ))
+        finally:
+            self._pass = ()
+            os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + START_TIMEOUT
+        try:
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                ready, _, _ = select.select([read_end], [], [], max(0, left))
+                chunk = os.read(read_end, 16) if ready else b""
+                if not chunk:
+                    raise XSessionError(f"Xvfb reported no display (exit {xvfb.poll()}, see "
+                                        f"{os.path.join(self.logs, 'xvfb.log')})")
+                number += chunk
+        finally:
+            os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        home = os.path.join(self.runtime, "home")
+        for sub in ("config", "cache", "data"):
+            os.makedirs(os.path.join(home, sub), exist_ok=True)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "XDG_", "DBUS_", "KDE", "GNOME"))
+               and k not in ("WAYLAND_DISPLAY", "XAUTHORITY", "DESKTOP_SESSION", "SESSION_MANAGER")}
+        # Each session gets its own settings folders, so a manager finds no user's settings and
+        # leaves nothing behind in the home folder.
+        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime, HOME=home,
+                   XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_CACHE_HOME=os.path.join(home, "cache"),
+                   XDG_DATA_HOME=os.path.join(home, "data"), LC_ALL="C.UTF-8")
+        self.env = env
+
+    def _start_wm(self):
+        manager = MANAGERS[self.wm]
+        env = dict(self.env)
+        if manager.composites:
+            env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+        if self.wm == "kwin":
+            with open(os.path.join(env["XDG_CONFIG_HOME"], "kwinrc"), "w") as rc:
+                rc.write(KWINRC)
+            env["KDE_FULL_SESSION"] = "false"
+        argv = (["dbus-run-session", "--"] if manager.dbus else []) + manager.argv
+        self.wm_proc = self._spawn(argv, f"{self.wm}.log", env=env)
+        self.wait_managed()
+
+    def _xprop(self, *args):
+        done = subprocess.run(["xprop", *args], env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=30)
+        return done.stdout.decode(errors="replace") if done.returncode == 0 else ""
+
+    def _wait(self, predicate, what):
+        deadline = time.monotonic() + START_TIMEOUT
+        while not predicate():
+            if self.wm_proc.poll() is not None:
+                raise XSessionError(f"{self.wm} exited with {self.wm_proc.returncode} before "
+                                    f"{what} (see {os.path.join(self.logs, self.wm + '.log')})")
+            if time.monotonic() > deadline:
+                raise XSessionError(f"{self.wm} took over {START_TIMEOUT} s for {what}")
+            time.sleep(0.05)
+
+    def wait_managed(self):
+        """The one readiness check: the manager is up, frames a new window and, if it
+        composites, has its compositor running before that window is framed."""
+        self._wait(lambda: "window id" in self._xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
+                   "_NET_SUPPORTING_WM_CHECK")
+        xlib = _Xlib(self.display)
+        try:
+            if MANAGERS[self.wm].composites:
+                self._wait(xlib.compositing, "the compositing selection")
+            self._wait(lambda: self._framed(xlib), "a frame around a probe window")
+        finally:
+            xlib.close()
+
+    def _framed(self, xlib, patience=2.0):
+        """Maps a probe window and waits a while for its frame. A window mapped in the moment
+        between the manager's check window and its hold on the root window is never framed,
+        so each try has a probe of its own."""
+        probe = xlib.probe()
+        try:
+            deadline = time.monotonic() + patience
+            while time.monotonic() < deadline:
+                if "=" in self._xprop("-id", str(probe), "_NET_FRAME_EXTENTS"):
+                    return True
+                time.sleep(0.05)
+            return False
+        finally:
+            xlib.destroy(probe)
+
+    # --- stopping ---------------------------------------------------------------------------
+
+    def stop(self):
+        """Ends the window manager and then the X server, each with all it started."""
+        for proc in reversed(self.groups):
+            _end_group(proc)
+        self.groups = []
+        for out in self.files:
+            out.close()
+        self.files = []
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
+            self.runtime = None
+
+
+def _end_group(proc, grace=5):
+    """SIGTERM to the whole process group (a dbus-run-session takes its daemon and what that
+    started with it), then SIGKILL to whatever is left after grace seconds."""
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        proc.wait(grace)
+    except subprocess.TimeoutExpired:
+        pass
+    deadline = time.monotonic() + grace
+    while True:
+        try:
+            os.killpg(proc.pid, signal.SIGKILL if time.monotonic() > deadline else 0)
+        except ProcessLookupError:
+            break
+        time.sleep(0.05)
+    if proc.poll() is None:
+        proc.wait()
+
+
+def _terminated(signum, _):
+    # Terminating is the way to end a served session: no message, the status a shell expects.
+    sys.exit(128 + signum)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("mode", choices=("serve", "run"),
+                        help="serve: print the display, hold the session until SIGTERM; "
+                             "run: run the command after -- in the session, end with its status")
+    parser.add_argument("--wm", default="openbox", choices=sorted(MANAGERS))
+    parser.add_argument("--screen", default="1024x768", help="WIDTHxHEIGHT in pixels")
+    parser.add_argument("--logs", help="folder for the logs of the server and the manager")
+    split = argv.index("--") if "--" in argv else len(argv)
+    args, command = parser.parse_args(argv[:split]), argv[split + 1 :]
+    width, _, height = args.screen.partition("x")
+    signal.signal(signal.SIGTERM, _terminated)
+    signal.signal(signal.SIGHUP, _terminated)
+    try:
+        with XSession(args.wm, (int(width), int(height)), logs=args.logs) as session:
+            if args.mode == "serve":
+                print(session.display, flush=True)
+                # Nobody else holds the pipe the display went through, so its reader sees EOF.
+                devnull = os.open(os.devnull, os.O_WRONLY)
+                os.dup2(devnull, sys.stdout.fileno())
+                while True:
+                    signal.pause()
+            if not command:
+                parser.error("run needs a command after --")
+            env = dict(os.environ, DISPLAY=session.display)
+            env.pop("WAYLAND_DISPLAY", None)
+            return subprocess.run(command, env=env).returncode
+    except XSessionError as error:
+        print(f"xsession: {error}", file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
