@@ -2,12 +2,14 @@
 // covering and uncovering the window loses nothing.
 #pragma once
 
+#include "toolkit/frameclock.h"
+
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 namespace toolkit {
 
@@ -27,11 +29,12 @@ public:
     void setPixel(int x, int y, QRgb colour);
 
     QColor background() const { return m_background; }
-    const QImage& image() const
-    {
-        fitImage();
-        return m_image;
-    }
+    // The pixels of the inner area, read only: a view into the surface's own image, good until
+    // the next call.
+    const QImage& image() const;
+
+    // The clock that spaces the paints; set before anything is drawn.
+    void setFrameClock(std::unique_ptr<FrameClock> clock);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,18 +42,22 @@ protected:
 
 private:
     void fitImage() const;
+    void growImage() const;
+    void fillBackground(const QRect& area) const;
     void invalidate(const QRect& area);
     void addChanged(const QRect& area);
     void repaintChanged();
 
     QColor m_background;
-    // Follows the widget's size; mutable because a hidden widget's new size is only learnt
-    // when the image is next used.
+    // At least as large as every size the widget has had; only its top left part, m_area, is
+    // shown. Mutable because a hidden widget's new size is only learnt when it is next used.
     mutable QImage m_image;
+    mutable QSize m_area { 0, 0 };
+    mutable QImage m_view; // what image() last handed out
+    std::unique_ptr<FrameClock> m_clock;
     QRegion m_changed; // drawn in this frame, after its paint
-    QElapsedTimer m_sincePaint;
+    std::optional<FrameClock::Ms> m_lastPaint;
     bool m_paintAsked = false; // an update() is on its way to paintEvent
-    QTimer m_nextFrame;
 };
 
 } // namespace toolkit
