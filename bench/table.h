@@ -14,6 +14,7 @@ struct PlatformFigures
 {
     std::string platform; // as the table names it
     bool xServer = false; // goals measured under X apply here
+    bool loaded = false; // busy workers held the other cores
     std::vector<Figure> figures;
 };
 

@@ -4,16 +4,19 @@
 #include "app/frmmain.h"
 #include "bench/pacedplot.h"
 #include "bench/process.h"
+#include "bench/xwatch.h"
 #include "sorting/commands.h"
 #include "toolkit/surface.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace bench {
 
@@ -75,9 +78,12 @@ struct FitRun
     double turns = 0;
     double surfaceResizesPerChange = 0;
     double windowResizesPerChange = 0;
+    // Seen by a second X client, per pixel step of the window's width.
+    std::optional<double> hintChangesPerStep;
+    std::optional<double> configuresPerStep;
 };
 
-FitRun fitOnce(frmMain& form, int count)
+FitRun fitOnce(frmMain& form, int count, XWatch* x)
 {
     toolkit::Surface& surface = surfaceOf(form);
     EventCounter surfaceResizes(surface, { QEvent::Resize });
@@ -85,6 +91,9 @@ FitRun fitOnce(frmMain& form, int count)
     const QSize innerBefore(surface.innerWidth(), surface.innerHeight());
     const float widthBefore = form.outerWidth();
     const int pixelResizesBefore = form.pixelResizes();
+
+    if (x)
+        x->watch(static_cast<std::uint32_t>(form.winId()));
 
     const auto start = Clock::now();
     build(form, count);
@@ -98,18 +107,34 @@ FitRun fitOnce(frmMain& form, int count)
     const int changes = form.pixelResizes() - pixelResizesBefore;
     run.surfaceResizesPerChange = steps ? static_cast<double>(surfaceResizes.count) / steps : 0;
     run.windowResizesPerChange = changes ? static_cast<double>(windowResizes.count) / changes : 0;
+    // The window's width moves by one pixel whenever the surface's does, so each pixel of the
+    // surface's width is one pixel step of the window.
+    const int widthSteps = std::abs(surface.innerWidth() - innerBefore.width());
+    if (x && widthSteps) {
+        x->drain();
+        run.hintChangesPerStep = static_cast<double>(x->hintChanges) / widthSteps;
+        run.configuresPerStep = static_cast<double>(x->configures) / widthSteps;
+    }
     return run;
 }
 
 void addFitFigures(
     std::vector<Figure>& figures, const std::string& key, const std::vector<FitRun>& runs)
 {
-    Samples seconds, rate, surface, window;
+    Samples seconds, rate, surface, window, hints, configures;
     for (const FitRun& run : runs) {
         seconds.add(run.seconds);
         rate.add(run.turns / run.seconds);
         surface.add(run.surfaceResizesPerChange);
         window.add(run.windowResizesPerChange);
+        if (run.hintChangesPerStep)
+            hints.add(*run.hintChangesPerStep);
+        if (run.configuresPerStep)
+            configures.add(*run.configuresPerStep);
+    }
+    if (!hints.empty()) {
+        figures.push_back(figureOf(key + ".hint_changes_per_step", "wait", hints, false));
+        figures.push_back(figureOf(key + ".configures_per_step", "wait", configures, false));
     }
     figures.push_back(figureOf(key + ".seconds", "wait", seconds, false));
     figures.push_back(figureOf(key + ".turns_per_s", "wait", rate, false));
@@ -120,11 +145,15 @@ void addFitFigures(
 void measureFitting(frmMain& form, const Settings& settings, std::vector<Figure>& figures)
 {
     std::vector<FitRun> grow, shrink;
+    std::optional<XWatch> x;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        x.emplace();
+    XWatch* watch = x && x->connected() ? &*x : nullptr;
     for (int run = 0; run < settings.fitRuns; ++run) {
         build(form, settings.fitFrom);
         progress("fitting, run", run + 1);
-        grow.push_back(fitOnce(form, settings.fitTo));
-        shrink.push_back(fitOnce(form, settings.fitBack));
+        grow.push_back(fitOnce(form, settings.fitTo, watch));
+        shrink.push_back(fitOnce(form, settings.fitBack, watch));
     }
     addFitFigures(figures, "fit.grow", grow);
     addFitFigures(figures, "fit.shrink", shrink);
@@ -261,6 +290,13 @@ std::vector<Figure> measureWindow(frmMain& form, const Settings& settings)
     measureShortPauseSort(form, settings, figures);
     measureIdle(form, settings, figures);
     measureFitting(form, settings, figures);
+    return figures;
+}
+
+std::vector<Figure> measurePauses(frmMain& form, const Settings& settings)
+{
+    std::vector<Figure> figures;
+    measureTimedSort(form, settings, figures);
     return figures;
 }
 
