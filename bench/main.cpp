@@ -4,11 +4,15 @@
 #include "bench/children.h"
 #include "bench/table.h"
 #include "bench/windowbench.h"
+#include "bench/xwatch.h"
 #include "toolkit/look.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +34,7 @@ struct Options
     bool measure = false; // this process measures one platform and reports figure lines
     bool loaded = false; // only the pauses, while busy workers hold the other cores
     bool skipLoaded = false;
+    bool fitOnly = false; // only the fitting, under a window manager started for it
     int burn = 0; // this process is the load: so many threads that spin until it is killed
     QString program = QStringLiteral(SORTBILD_FIRST_PAINT_CHILD);
     QString xLabel = QStringLiteral("X11");
@@ -49,6 +54,8 @@ Options parse(int argc, char** argv)
             options.loaded = true;
         else if (argument == "--no-load")
             options.skipLoaded = true;
+        else if (argument == "--fit-only")
+            options.fitOnly = true;
         else if (argument == "--burn" && more)
             options.burn = std::atoi(argv[++i]);
         else if (argument == "--program" && more)
@@ -92,13 +99,14 @@ void printFigures(const std::vector<bench::Figure>& figures)
         std::printf("%s\n", bench::formatFigure(figure).c_str());
 }
 
-int measureLoaded(const bench::Settings& settings)
+int measureAlone(const bench::Settings& settings, bool fitting)
 {
     frmMain form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
-    printFigures(bench::measurePauses(form, settings));
+    printFigures(
+        fitting ? bench::measureFittingOnly(form, settings) : bench::measurePauses(form, settings));
     return 0;
 }
 
@@ -134,8 +142,8 @@ int measure(int argc, char** argv, const Options& options)
     toolkit::applyDesignLook(application);
     const bench::Settings settings = settingsFor(options.quick);
     std::vector<bench::Figure> figures;
-    if (options.loaded)
-        return measureLoaded(settings);
+    if (options.loaded || options.fitOnly)
+        return measureAlone(settings, options.fitOnly);
 
     std::fputs("  start to first paint\n", stderr);
     figures.push_back(bench::figureOf("start.first_paint_ms", "wait",
@@ -176,8 +184,8 @@ int measure(int argc, char** argv, const Options& options)
     return 0;
 }
 
-std::optional<bench::PlatformFigures> runPlatform(
-    const Options& options, const QString& platform, const QString& label, bool loaded = false)
+std::optional<bench::PlatformFigures> runPlatform(const Options& options, const QString& platform,
+    const QString& label, bool loaded = false, bool fitOnly = false)
 {
     std::fprintf(stderr, "%s:\n", qPrintable(label));
     QProcess child;
@@ -191,6 +199,8 @@ std::optional<bench::PlatformFigures> runPlatform(
         arguments << QStringLiteral("--short");
     if (loaded)
         arguments << QStringLiteral("--loaded");
+    if (fitOnly)
+        arguments << QStringLiteral("--fit-only");
     child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit
         || child.exitCode() != 0) {
@@ -198,7 +208,7 @@ std::optional<bench::PlatformFigures> runPlatform(
         return {};
     }
     bench::PlatformFigures result { label.toStdString(), platform == QLatin1String("xcb"), loaded,
-        {} };
+        fitOnly, {} };
     std::istringstream lines(child.readAllStandardOutput().toStdString());
     for (std::string line; std::getline(lines, line);)
         if (const auto figure = bench::parseFigure(line))
@@ -227,6 +237,43 @@ void runLoaded(const Options& options, std::vector<bench::PlatformFigures>& plat
     load.waitForFinished();
 }
 
+// The fitting again under another window manager, which replaces the one running; started as
+// a desktop session starts it, with software rendering where it composites.
+void runUnder(const Options& options, const QString& program, const QStringList& arguments,
+    const QString& name, std::vector<bench::PlatformFigures>& platforms)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return;
+    QProcess manager;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    manager.setProcessEnvironment(environment);
+    manager.setStandardOutputFile(QProcess::nullDevice());
+    manager.setStandardErrorFile(QProcess::nullDevice());
+    manager.start(QStringLiteral("dbus-run-session"),
+        QStringList { QStringLiteral("--"), program } + arguments);
+    bench::XWatch x;
+    QElapsedTimer waited;
+    waited.start();
+    while (x.connected()
+        && !QString::fromStdString(x.windowManager()).contains(name, Qt::CaseInsensitive)
+        && waited.elapsed() < 20000)
+        QThread::msleep(100);
+    if (waited.elapsed() >= 20000) {
+        std::fprintf(
+            stderr, "%s did not start managing; its rows are left out\n", qPrintable(name));
+    } else {
+        QThread::msleep(500); // its first frames and the root window's properties
+        if (auto figures = runPlatform(
+                options, QStringLiteral("xcb"), QStringLiteral("Xvfb+") + name, false, true))
+            platforms.push_back(std::move(*figures));
+    }
+    manager.terminate();
+    if (!manager.waitForFinished(3000))
+        manager.kill();
+    manager.waitForFinished(1000);
+}
+
 int drive(int argc, char** argv, const Options& options)
 {
     QCoreApplication application(argc, argv);
@@ -243,6 +290,13 @@ int drive(int argc, char** argv, const Options& options)
         run(QStringLiteral("xcb"), options.xLabel);
         if (!options.skipLoaded)
             runLoaded(options, platforms, failed);
+        if (!options.quick) {
+            runUnder(options, QStringLiteral("kwin_x11"), { QStringLiteral("--replace") },
+                QStringLiteral("KWin"), platforms);
+            runUnder(options, QStringLiteral("mutter"),
+                { QStringLiteral("--x11"), QStringLiteral("--replace") }, QStringLiteral("Mutter"),
+                platforms);
+        }
     } else
         std::fputs("no DISPLAY: the figures under X are left out\n", stderr);
     bench::printTable(std::cout, platforms);

@@ -10,8 +10,9 @@ namespace bench {
 namespace {
 
 enum class Goal { None, AtLeast, AtMost, Exactly };
-// Which runs a row shows: all, those on a quiet machine, or those under the bench's own load.
-enum class Load { Any, Quiet, Busy };
+// Which runs a row shows: all, those on a quiet machine, those under the bench's own load, those
+// under openbox or offscreen, or those under a compositing window manager.
+enum class Load { Any, Quiet, Busy, Openbox, Compositing };
 
 struct Row
 {
@@ -150,7 +151,9 @@ void printTable(std::ostream& out, const std::vector<PlatformFigures>& platforms
     for (const Row& row : rows) {
         for (const PlatformFigures& platform : platforms) {
             if ((row.load == Load::Quiet && platform.loaded)
-                || (row.load == Load::Busy && !platform.loaded))
+                || (row.load == Load::Busy && !platform.loaded)
+                || (row.load == Load::Openbox && platform.otherManager)
+                || (row.load == Load::Compositing && !platform.otherManager))
                 continue;
             const auto figure = find(platform, row.key, "wait");
             if (!figure)

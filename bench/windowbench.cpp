@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,38 @@ struct FitRun
     // Seen by a second X client, per pixel step of the window's width.
     std::optional<double> hintChangesPerStep;
     std::optional<double> configuresPerStep;
+    double longestGapMs = 0; // between two resizes of the window that reached it from the server
+};
+
+// The longest time between two resize events of one widget.
+class ResizeGaps final : public QObject
+{
+public:
+    explicit ResizeGaps(QWidget& widget)
+        : m_widget(widget)
+    {
+        m_widget.installEventFilter(this);
+    }
+    ~ResizeGaps() override { m_widget.removeEventFilter(this); }
+
+    double longestMs = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto now = Clock::now();
+            if (m_last)
+                longestMs = std::max(
+                    longestMs, std::chrono::duration<double, std::milli>(now - *m_last).count());
+            m_last = now;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    std::optional<Clock::time_point> m_last;
 };
 
 FitRun fitOnce(frmMain& form, int count, XWatch* x)
@@ -88,6 +121,7 @@ FitRun fitOnce(frmMain& form, int count, XWatch* x)
     toolkit::Surface& surface = surfaceOf(form);
     EventCounter surfaceResizes(surface, { QEvent::Resize });
     EventCounter windowResizes(form, { QEvent::Resize });
+    ResizeGaps gaps(form);
     const QSize innerBefore(surface.innerWidth(), surface.innerHeight());
     const float widthBefore = form.outerWidth();
     const int pixelResizesBefore = form.pixelResizes();
@@ -99,6 +133,7 @@ FitRun fitOnce(frmMain& form, int count, XWatch* x)
     build(form, count);
     FitRun run;
     run.seconds = secondsSince(start);
+    run.longestGapMs = gaps.longestMs;
     run.turns = std::abs(static_cast<double>(form.outerWidth() - widthBefore));
     // Each turn moves the width and the height by at most one pixel, so every pixel between
     // the old and the new size is one changed value.
@@ -121,9 +156,10 @@ FitRun fitOnce(frmMain& form, int count, XWatch* x)
 void addFitFigures(
     std::vector<Figure>& figures, const std::string& key, const std::vector<FitRun>& runs)
 {
-    Samples seconds, rate, surface, window, hints, configures;
+    Samples seconds, rate, surface, window, hints, configures, gap;
     for (const FitRun& run : runs) {
         seconds.add(run.seconds);
+        gap.add(run.longestGapMs);
         rate.add(run.turns / run.seconds);
         surface.add(run.surfaceResizesPerChange);
         window.add(run.windowResizesPerChange);
@@ -138,6 +174,7 @@ void addFitFigures(
     }
     figures.push_back(figureOf(key + ".seconds", "wait", seconds, false));
     figures.push_back(figureOf(key + ".turns_per_s", "wait", rate, false));
+    figures.push_back(figureOf(key + ".longest_gap_ms", "wait", gap, false));
     figures.push_back(figureOf(key + ".surface_resizes_per_change", "wait", surface, false));
     figures.push_back(figureOf(key + ".window_resizes_per_change", "wait", window, false));
 }
@@ -289,6 +326,13 @@ std::vector<Figure> measureWindow(frmMain& form, const Settings& settings)
     measureTimedSort(form, settings, figures);
     measureShortPauseSort(form, settings, figures);
     measureIdle(form, settings, figures);
+    measureFitting(form, settings, figures);
+    return figures;
+}
+
+std::vector<Figure> measureFittingOnly(frmMain& form, const Settings& settings)
+{
+    std::vector<Figure> figures;
     measureFitting(form, settings, figures);
     return figures;
 }

@@ -30,6 +30,8 @@ void click(frmMain& form, std::string_view button);
 
 // Every figure measured on the window, in the order the table shows them.
 std::vector<Figure> measureWindow(frmMain& form, const Settings& settings);
+// The figures of the fitting alone, for a run under another window manager.
+std::vector<Figure> measureFittingOnly(frmMain& form, const Settings& settings);
 // The figures of the timed pause alone, for a run under load.
 std::vector<Figure> measurePauses(frmMain& form, const Settings& settings);
 

@@ -28,6 +28,21 @@ struct XWatch::Connection
     void sync() const { std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); }
 };
 
+namespace {
+// The first value of a property, as raw bytes; empty if the window has none.
+std::string property(xcb_connection_t* x, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    const auto cookie = xcb_get_property(x, 0, window, name, type, 0, 256);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(x, cookie, nullptr);
+    std::string value;
+    if (reply && xcb_get_property_value_length(reply) > 0)
+        value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+            static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return value;
+}
+} // namespace
+
 XWatch::XWatch()
     : m_x(std::make_unique<Connection>())
 {
@@ -49,6 +64,17 @@ XWatch::~XWatch()
 }
 
 bool XWatch::connected() const { return m_x->x != nullptr; }
+
+std::string XWatch::windowManager()
+{
+    const std::string check
+        = property(m_x->x, m_x->root, m_x->atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() < sizeof(xcb_window_t))
+        return {};
+    xcb_window_t wm = 0;
+    std::memcpy(&wm, check.data(), sizeof wm);
+    return property(m_x->x, wm, m_x->atom("_NET_WM_NAME"), m_x->atom("UTF8_STRING"));
+}
 
 void XWatch::watch(std::uint32_t window)
 {

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace bench {
 
@@ -18,6 +19,8 @@ public:
     XWatch& operator=(const XWatch&) = delete;
 
     bool connected() const;
+    // The name the managing window manager gives itself; empty while none manages.
+    std::string windowManager();
 
     // From now on, counts the size hint changes and the configure events of window.
     void watch(std::uint32_t window);
