@@ -22,6 +22,7 @@ constexpr int headroom = 64;
 Surface::Surface(QColor background, QWidget* parent)
     : QWidget(parent)
     , m_background(background)
+    , m_colours { background.rgb() }
     , m_clock(std::make_unique<SystemFrameClock>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -41,6 +42,17 @@ void Surface::setPixel(int x, int y, QRgb colour)
     fitImage();
     if (x < 0 || y < 0 || x >= m_area.width() || y >= m_area.height())
         return;
+    if (m_image.format() == QImage::Format_Indexed8) {
+        if (const int index = colourIndex(colour); index >= 0) {
+            uchar* line = m_image.scanLine(y);
+            if (line[x] == index)
+                return;
+            line[x] = static_cast<uchar>(index);
+            invalidate(QRect(x, y, 1, 1));
+            return;
+        }
+        m_image = m_image.convertToFormat(QImage::Format_RGB32);
+    }
     auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
     if (line[x] == colour)
         return;
@@ -48,13 +60,31 @@ void Surface::setPixel(int x, int y, QRgb colour)
     invalidate(QRect(x, y, 1, 1));
 }
 
+// The index of colour in the image's table, added if it is new; -1 once the table is full.
+int Surface::colourIndex(QRgb colour)
+{
+    const QRgb opaque = colour | 0xFF000000u;
+    const auto found = std::find(m_colours.begin(), m_colours.end(), opaque);
+    if (found != m_colours.end())
+        return static_cast<int>(found - m_colours.begin());
+    if (m_colours.size() >= 256)
+        return -1;
+    m_colours.push_back(opaque);
+    const int index = static_cast<int>(m_colours.size()) - 1;
+    m_image.setColorCount(index + 1);
+    m_image.setColor(index, opaque);
+    return index;
+}
+
 // The image is often larger than the inner area, so the view shares its scan lines instead of
-// copying them.
+// copying them; an indexed image's view takes a copy once it is given the colour table.
 const QImage& Surface::image() const
 {
     fitImage();
     m_view = QImage(m_image.constBits(), m_area.width(), m_area.height(), m_image.bytesPerLine(),
         m_image.format());
+    if (m_image.format() == QImage::Format_Indexed8)
+        m_view.setColorTable(m_image.colorTable());
     return m_view;
 }
 
@@ -136,12 +166,16 @@ void Surface::growImage() const
 {
     const QSize area = size();
     const auto grown = [](int needed, int had) { return needed > had ? needed + headroom : had; };
+    const QImage::Format format = m_image.isNull() ? QImage::Format_Indexed8 : m_image.format();
     QImage image(
         QSize(grown(area.width(), m_image.width()), grown(area.height(), m_image.height())),
-        QImage::Format_RGB32);
+        format);
+    if (format == QImage::Format_Indexed8)
+        image.setColorTable(QList<QRgb>(m_colours.begin(), m_colours.end()));
     const QSize kept = m_area.boundedTo(area);
+    const int bytes = kept.width() * image.depth() / 8;
     for (int y = 0; y < kept.height(); ++y)
-        std::copy_n(m_image.constScanLine(y), kept.width() * 4, image.scanLine(y));
+        std::copy_n(m_image.constScanLine(y), bytes, image.scanLine(y));
     m_image = std::move(image);
 }
 
@@ -150,6 +184,11 @@ void Surface::growImage() const
 void Surface::fillBackground(const QRect& area) const
 {
     const QRect inside = area & QRect(QPoint(), m_image.size());
+    if (m_image.format() == QImage::Format_Indexed8) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            std::fill_n(m_image.scanLine(y) + inside.left(), inside.width(), uchar(0));
+        return;
+    }
     const QRgb colour = m_background.rgb();
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         std::fill_n(

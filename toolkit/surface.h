@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace toolkit {
 
@@ -44,16 +45,23 @@ private:
     void fitImage() const;
     void growImage() const;
     void fillBackground(const QRect& area) const;
+    int colourIndex(QRgb colour);
     void invalidate(const QRect& area);
     void addChanged(const QRect& area);
     void repaintChanged();
 
     QColor m_background;
     // At least as large as every size the widget has had; only its top left part, m_area, is
-    // shown. Mutable because a hidden widget's new size is only learnt when it is next used.
+    // shown. It holds colour indices, a byte a pixel: the plot draws in three colours, and the
+    // image is the largest block of the program's own memory. More than 256 colours turn it into
+    // 32-bit colour. Mutable because a hidden widget's new size is only learnt when it is next
+    // used.
     mutable QImage m_image;
     mutable QSize m_area { 0, 0 };
     mutable QImage m_view; // what image() last handed out
+    // The image's colours, background first, looked up here rather than in a copy of the
+    // image's own table at every pixel.
+    std::vector<QRgb> m_colours;
     std::unique_ptr<FrameClock> m_clock;
     QRegion m_changed; // drawn in this frame, after its paint
     std::optional<FrameClock::Ms> m_lastPaint;

@@ -56,6 +56,8 @@ private slots:
     void resizeKeepsWhatFits_data();
     void resizeKeepsWhatFits();
     void pixelsDrawnHiddenSurviveShow();
+    void everyColourIsKept_data();
+    void everyColourIsKept();
     void innerWidthFollowsTwips_data();
     void innerWidthFollowsTwips();
 };
@@ -183,6 +185,33 @@ void TestSurface::pixelsDrawnHiddenSurviveShow()
 
     QCOMPARE(host.surface->image().size(), QSize(12, 12));
     QCOMPARE(paintedPixels(host.surface->image(), grey), QStringList { "4,5" });
+}
+
+void TestSurface::everyColourIsKept_data()
+{
+    QTest::addColumn<int>("colours");
+
+    QTest::newRow("the three of the plot") << 3;
+    QTest::newRow("255 beside the background") << 255;
+    QTest::newRow("300, more than a byte can index") << 300;
+}
+
+// The image stores a byte a pixel while the colours fit in a table; a colour past that must
+// still come out exactly, and so must every colour drawn before it, after a grow too.
+void TestSurface::everyColourIsKept()
+{
+    QFETCH(int, colours);
+    Host host(QSize(20, 20));
+    host.surface->clear();
+    const auto colourOf = [](int i) { return qRgb(i % 256, i / 256, 7); };
+    for (int i = 0; i < colours; ++i)
+        host.surface->setPixel(i % 20, i / 20, colourOf(i));
+    host.surface->resize(100, 100);
+
+    const QImage& image = host.surface->image();
+    for (int i = 0; i < colours; ++i)
+        QCOMPARE(image.pixel(i % 20, i / 20), colourOf(i));
+    QCOMPARE(image.pixel(99, 99), grey.rgb());
 }
 
 void TestSurface::innerWidthFollowsTwips_data()
