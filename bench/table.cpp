@@ -45,7 +45,7 @@ const Row rows[] = {
     { "austausch.cpu_pct", "CPU during Austauschverfahren", "% core" },
     { "idle.cpu_pct", "CPU while idle between commands", "% core", Goal::AtMost, 0.05 },
     { "idle.events_per_s", "events to the window while idle", "/s", Goal::Exactly, 0 },
-    { "start.first_paint_ms", "start to first paint of the window", "ms", Goal::AtMost, 60, true },
+    { "start.first_paint_ms", "start to first paint of the window", "ms", Goal::AtMost, 45, true },
     { "memory.peak_mb", "peak resident memory, build and sort", "MB", Goal::AtMost, 32 },
     { "memory.cycles_first_mb", "peak resident memory after 1 cycle of Build 650 and Build 10",
         "MB", Goal::AtMost, 32 },
