@@ -136,7 +136,30 @@ void Surface::paintEvent(QPaintEvent* event)
     m_lastPaint = m_clock->now();
     QPainter painter(this);
     const QRect area = event->rect() & QRect(QPoint(), m_area);
-    painter.drawImage(area, m_image, area);
+    if (m_image.format() == QImage::Format_Indexed8)
+        paintIndexed(painter, area);
+    else
+        painter.drawImage(area, m_image, area);
+}
+
+// Qt draws an indexed image through a general path at several times the cost of a 32-bit
+// copy, and the fitting repaints the whole surface at every pixel step. So the indices are
+// looked up here, a strip of rows at a time, and each strip is copied as 32-bit pixels.
+void Surface::paintIndexed(QPainter& painter, const QRect& area)
+{
+    constexpr int stripRows = 32;
+    if (m_strip.width() < area.width())
+        m_strip = QImage(QSize(area.width(), stripRows), QImage::Format_RGB32);
+    for (int top = area.top(); top <= area.bottom(); top += stripRows) {
+        const int rows = std::min(stripRows, area.bottom() + 1 - top);
+        for (int row = 0; row < rows; ++row) {
+            const uchar* in = m_image.constScanLine(top + row) + area.left();
+            auto* out = reinterpret_cast<QRgb*>(m_strip.scanLine(row));
+            for (int x = 0; x < area.width(); ++x)
+                out[x] = m_colours[in[x]];
+        }
+        painter.drawImage(QPoint(area.left(), top), m_strip, QRect(0, 0, area.width(), rows));
+    }
 }
 
 void Surface::resizeEvent(QResizeEvent* event)

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <memory>
@@ -46,6 +47,7 @@ private:
     void growImage() const;
     void fillBackground(const QRect& area) const;
     int colourIndex(QRgb colour);
+    void paintIndexed(QPainter& painter, const QRect& area);
     void invalidate(const QRect& area);
     void addChanged(const QRect& area);
     void repaintChanged();
@@ -62,6 +64,7 @@ private:
     // The image's colours, background first, looked up here rather than in a copy of the
     // image's own table at every pixel.
     std::vector<QRgb> m_colours;
+    QImage m_strip; // a few rows of the image in 32-bit colour, on their way to the screen
     std::unique_ptr<FrameClock> m_clock;
     QRegion m_changed; // drawn in this frame, after its paint
     std::optional<FrameClock::Ms> m_lastPaint;
