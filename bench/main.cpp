@@ -84,12 +84,12 @@ bench::Settings settingsFor(bool quick)
 // while the program itself may run on any core.
 constexpr int freeCores = 2;
 
-void pinTo(std::initializer_list<int> cores)
+// Binds the calling thread to one core.
+void pinTo(int core)
 {
     cpu_set_t set;
     CPU_ZERO(&set);
-    for (const int core : cores)
-        CPU_SET(core, &set);
+    CPU_SET(core, &set);
     sched_setaffinity(0, sizeof set, &set);
 }
 
@@ -124,7 +124,7 @@ int measureAlone(const bench::Settings& settings, bool fitting)
     std::vector<std::thread> workers;
     for (int i = 0; i < threads; ++i)
         workers.emplace_back([i] {
-            pinTo({ freeCores + i });
+            pinTo(freeCores + i);
             // The lowest priority: the load keeps the cores busy and out of their sleep states,
             // and the program's wakes meet busy cores, but it does not take the program's turn
             // away the way a second job at the same priority does.
