@@ -1,6 +1,8 @@
 // Child processes: the first-paint child and the memory child.
 #include "bench/children.h"
 
+#include "bench/xwatch.h"
+
 #include <QProcess>
 #include <chrono>
 #include <cstdint>
@@ -52,18 +54,50 @@ Samples firstPaintMs(const QString& program, int launches)
     return samples;
 }
 
-double childPeakMb(const QString& program, int count)
+Samples closeDuringSortMs(const QString& program, int runs)
+{
+    Samples samples;
+    XWatch x;
+    if (!x.connected())
+        return samples;
+    for (int run = 0; run < runs; ++run) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, { QStringLiteral("close") });
+        std::optional<std::uint32_t> window;
+        while (!window && child.waitForReadyRead(10000)) {
+            const QByteArray line = child.readLine().trimmed();
+            if (line.startsWith("sorting "))
+                window = static_cast<std::uint32_t>(line.mid(8).toULongLong());
+        }
+        // Well inside the sort: ShellSort of 160 values runs for seconds.
+        if (window && !child.waitForFinished(300)) {
+            x.requestClose(*window);
+            const std::int64_t asked = monotonicNs();
+            if (child.waitForFinished(5000) && child.exitStatus() == QProcess::NormalExit)
+                samples.add(static_cast<double>(monotonicNs() - asked) / 1e6);
+        }
+        if (child.state() != QProcess::NotRunning) {
+            child.kill();
+            child.waitForFinished(1000);
+        }
+    }
+    return samples;
+}
+
+std::vector<double> childPeaksMb(const QString& program, const QStringList& arguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(program, { QString::number(count) });
-    if (!child.waitForFinished(300000) || child.exitCode() != 0)
-        return 0;
+    child.start(program, arguments);
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return {};
+    std::vector<double> peaks;
     const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
     for (const QByteArray& line : lines)
         if (line.startsWith("peak-mb "))
-            return line.mid(8).toDouble();
-    return 0;
+            peaks.push_back(line.mid(8).toDouble());
+    return peaks;
 }
 
 } // namespace bench

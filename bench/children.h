@@ -5,6 +5,8 @@
 #include "bench/figures.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace bench {
 
@@ -12,8 +14,13 @@ namespace bench {
 // first paint of its drawing surface, in milliseconds.
 Samples firstPaintMs(const QString& program, int launches);
 
-// Runs the memory child, which builds count values and sorts them; its peak resident memory
-// in megabytes, 0 if the child failed.
-double childPeakMb(const QString& child, int count);
+// Starts the window child's ShellSort runs times and closes its window through the window
+// manager during the sort: from the server's receipt of the request to the child's exit, in
+// milliseconds. Under X only.
+Samples closeDuringSortMs(const QString& child, int runs);
+
+// Runs the memory child with arguments; the peak resident memory in megabytes that it
+// reported after each of its steps, none if it failed.
+std::vector<double> childPeaksMb(const QString& child, const QStringList& arguments);
 
 } // namespace bench

@@ -10,6 +10,9 @@ namespace bench {
 namespace {
 
 enum class Goal { None, AtLeast, AtMost, Exactly };
+// Which runs a row shows: all, those on a quiet machine, those under the bench's own load, those
+// under openbox or offscreen, or those under a compositing window manager.
+enum class Load { Any, Quiet, Busy, Openbox, Compositing };
 
 struct Row
 {
@@ -19,15 +22,21 @@ struct Row
     Goal goal = Goal::None;
     double target = 0;
     bool xOnly = false; // the goal is set for the X server only
+    Load load = Load::Any;
 };
 
 const Row rows[] = {
     { "delay.on_time_pct", "delay: pauses ending on the first reading of start + 5", "%",
-        Goal::AtLeast, 99 },
+        Goal::AtLeast, 99, false, Load::Quiet },
+    { "delay.on_time_pct", "delay under load: pauses ending on start + 5", "%", Goal::AtLeast, 99.5,
+        false, Load::Busy },
+    { "delay.cpu_pct", "CPU during a delay-paced sort under load", "% core", Goal::AtMost, 5, false,
+        Load::Busy },
     { "delay.past_boundary_ms", "delay: time past the 5 ms tick boundary", "ms", Goal::AtMost,
         0.1 },
     { "delay.pumps_per_pause", "delay: pump runs per pause", "" },
-    { "delay.cpu_pct", "CPU during a delay-paced sort (QuikSort)", "% core", Goal::AtMost, 5 },
+    { "delay.cpu_pct", "CPU during a delay-paced sort (QuikSort)", "% core", Goal::AtMost, 5, false,
+        Load::Quiet },
     { "quick.rate", "QuikSort: exchanges a second", "/s", Goal::AtLeast, 195, true },
     { "quick.interval_ms", "QuikSort: time from one exchange to the next", "ms" },
     { "austausch.rate", "Austauschverfahren (delay2): exchanges a second", "/s", Goal::AtLeast,
@@ -36,20 +45,49 @@ const Row rows[] = {
     { "austausch.cpu_pct", "CPU during Austauschverfahren", "% core" },
     { "idle.cpu_pct", "CPU while idle between commands", "% core", Goal::AtMost, 0.05 },
     { "idle.events_per_s", "events to the window while idle", "/s", Goal::Exactly, 0 },
-    { "start.first_paint_ms", "start to first paint of the window", "ms", Goal::AtMost, 60, true },
-    { "memory.peak_mb", "peak resident memory, build and sort", "MB", Goal::AtMost, 35 },
-    { "fit.grow.seconds", "fitting grows: whole build", "s" },
+    { "start.first_paint_ms", "start to first paint of the window", "ms", Goal::AtMost, 45, true },
+    { "memory.peak_mb", "peak resident memory, build and sort", "MB", Goal::AtMost, 32 },
+    { "memory.cycles_first_mb", "peak resident memory after 1 cycle of Build 650 and Build 10",
+        "MB", Goal::AtMost, 32 },
+    { "memory.cycles_last_mb", "peak resident memory after the last cycle (30)", "MB", Goal::AtMost,
+        32 },
+    { "memory.cycles_climb_mb", "peak resident memory: climb from the first cycle to the last",
+        "MB", Goal::AtMost, 0.1 },
+    { "close.during_sort_ms",
+        "close during ShellSort: server's receipt of the request to process exit", "ms",
+        Goal::AtMost, 20, true },
+    { "fit.grow.seconds", "fitting grows: whole build (Build 650 from 159)", "s", Goal::AtMost, 1.5,
+        true, Load::Openbox },
+    { "fit.grow.seconds", "fitting grows under KWin / Mutter: whole build", "s", Goal::AtMost, 3,
+        true, Load::Compositing },
+    { "fit.grow.longest_gap_ms", "fitting grows: longest gap between window resizes", "ms",
+        Goal::AtMost, 50, true },
     { "fit.grow.turns_per_s", "fitting grows: turns a second", "/s" },
     { "fit.grow.surface_resizes_per_change",
         "fitting grows: surface resizes per changed pixel value", "", Goal::Exactly, 1 },
     { "fit.grow.window_resizes_per_change", "fitting grows: window resize events per pixel resize",
         "", Goal::Exactly, 1 },
-    { "fit.shrink.seconds", "fitting shrinks: whole build", "s" },
+    { "fit.grow.hint_changes_per_step",
+        "fitting grows: WM_NORMAL_HINTS changes per pixel step (second X client)", "",
+        Goal::Exactly, 1, true },
+    { "fit.grow.configures_per_step",
+        "fitting grows: ConfigureNotify per pixel step (second X client)", "", Goal::Exactly, 1,
+        true },
+    { "fit.shrink.seconds", "fitting shrinks: whole build (Build 10 from 650)", "s", Goal::AtMost,
+        1, true },
+    { "fit.shrink.longest_gap_ms", "fitting shrinks: longest gap between window resizes", "ms",
+        Goal::AtMost, 50, true },
     { "fit.shrink.turns_per_s", "fitting shrinks: turns a second", "/s" },
     { "fit.shrink.surface_resizes_per_change",
         "fitting shrinks: surface resizes per changed pixel value", "", Goal::Exactly, 1 },
     { "fit.shrink.window_resizes_per_change",
         "fitting shrinks: window resize events per pixel resize", "", Goal::Exactly, 1 },
+    { "fit.shrink.hint_changes_per_step",
+        "fitting shrinks: WM_NORMAL_HINTS changes per pixel step (second X client)", "",
+        Goal::Exactly, 1, true },
+    { "fit.shrink.configures_per_step",
+        "fitting shrinks: ConfigureNotify per pixel step (second X client)", "", Goal::Exactly, 1,
+        true },
 };
 
 std::string number(double value)
@@ -118,6 +156,11 @@ void printTable(std::ostream& out, const std::vector<PlatformFigures>& platforms
         << "|---|---|---|---|---|---|---|---|\n";
     for (const Row& row : rows) {
         for (const PlatformFigures& platform : platforms) {
+            if ((row.load == Load::Quiet && platform.loaded)
+                || (row.load == Load::Busy && !platform.loaded)
+                || (row.load == Load::Openbox && platform.otherManager)
+                || (row.load == Load::Compositing && !platform.otherManager))
+                continue;
             const auto figure = find(platform, row.key, "wait");
             if (!figure)
                 continue;

@@ -14,6 +14,8 @@ struct PlatformFigures
 {
     std::string platform; // as the table names it
     bool xServer = false; // goals measured under X apply here
+    bool loaded = false; // busy workers held the other cores
+    bool otherManager = false; // the fitting alone, under a compositing window manager
     std::vector<Figure> figures;
 };
 

@@ -4,16 +4,20 @@
 #include "app/frmmain.h"
 #include "bench/pacedplot.h"
 #include "bench/process.h"
+#include "bench/xwatch.h"
 #include "sorting/commands.h"
 #include "toolkit/surface.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace bench {
 
@@ -75,21 +79,61 @@ struct FitRun
     double turns = 0;
     double surfaceResizesPerChange = 0;
     double windowResizesPerChange = 0;
+    // Seen by a second X client, per pixel step of the window's width.
+    std::optional<double> hintChangesPerStep;
+    std::optional<double> configuresPerStep;
+    double longestGapMs = 0; // between two resizes of the window that reached it from the server
 };
 
-FitRun fitOnce(frmMain& form, int count)
+// The longest time between two resize events of one widget.
+class ResizeGaps final : public QObject
+{
+public:
+    explicit ResizeGaps(QWidget& widget)
+        : m_widget(widget)
+    {
+        m_widget.installEventFilter(this);
+    }
+    ~ResizeGaps() override { m_widget.removeEventFilter(this); }
+
+    double longestMs = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto now = Clock::now();
+            if (m_last)
+                longestMs = std::max(
+                    longestMs, std::chrono::duration<double, std::milli>(now - *m_last).count());
+            m_last = now;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    std::optional<Clock::time_point> m_last;
+};
+
+FitRun fitOnce(frmMain& form, int count, XWatch* x)
 {
     toolkit::Surface& surface = surfaceOf(form);
     EventCounter surfaceResizes(surface, { QEvent::Resize });
     EventCounter windowResizes(form, { QEvent::Resize });
+    ResizeGaps gaps(form);
     const QSize innerBefore(surface.innerWidth(), surface.innerHeight());
     const float widthBefore = form.outerWidth();
     const int pixelResizesBefore = form.pixelResizes();
+
+    if (x)
+        x->watch(static_cast<std::uint32_t>(form.winId()));
 
     const auto start = Clock::now();
     build(form, count);
     FitRun run;
     run.seconds = secondsSince(start);
+    run.longestGapMs = gaps.longestMs;
     run.turns = std::abs(static_cast<double>(form.outerWidth() - widthBefore));
     // Each turn moves the width and the height by at most one pixel, so every pixel between
     // the old and the new size is one changed value.
@@ -98,21 +142,39 @@ FitRun fitOnce(frmMain& form, int count)
     const int changes = form.pixelResizes() - pixelResizesBefore;
     run.surfaceResizesPerChange = steps ? static_cast<double>(surfaceResizes.count) / steps : 0;
     run.windowResizesPerChange = changes ? static_cast<double>(windowResizes.count) / changes : 0;
+    // The window's width moves by one pixel whenever the surface's does, so each pixel of the
+    // surface's width is one pixel step of the window.
+    const int widthSteps = std::abs(surface.innerWidth() - innerBefore.width());
+    if (x && widthSteps) {
+        x->drain();
+        run.hintChangesPerStep = static_cast<double>(x->hintChanges) / widthSteps;
+        run.configuresPerStep = static_cast<double>(x->configures) / widthSteps;
+    }
     return run;
 }
 
 void addFitFigures(
     std::vector<Figure>& figures, const std::string& key, const std::vector<FitRun>& runs)
 {
-    Samples seconds, rate, surface, window;
+    Samples seconds, rate, surface, window, hints, configures, gap;
     for (const FitRun& run : runs) {
         seconds.add(run.seconds);
+        gap.add(run.longestGapMs);
         rate.add(run.turns / run.seconds);
         surface.add(run.surfaceResizesPerChange);
         window.add(run.windowResizesPerChange);
+        if (run.hintChangesPerStep)
+            hints.add(*run.hintChangesPerStep);
+        if (run.configuresPerStep)
+            configures.add(*run.configuresPerStep);
+    }
+    if (!hints.empty()) {
+        figures.push_back(figureOf(key + ".hint_changes_per_step", "wait", hints, false));
+        figures.push_back(figureOf(key + ".configures_per_step", "wait", configures, false));
     }
     figures.push_back(figureOf(key + ".seconds", "wait", seconds, false));
     figures.push_back(figureOf(key + ".turns_per_s", "wait", rate, false));
+    figures.push_back(figureOf(key + ".longest_gap_ms", "wait", gap, false));
     figures.push_back(figureOf(key + ".surface_resizes_per_change", "wait", surface, false));
     figures.push_back(figureOf(key + ".window_resizes_per_change", "wait", window, false));
 }
@@ -120,11 +182,15 @@ void addFitFigures(
 void measureFitting(frmMain& form, const Settings& settings, std::vector<Figure>& figures)
 {
     std::vector<FitRun> grow, shrink;
+    std::optional<XWatch> x;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        x.emplace();
+    XWatch* watch = x && x->connected() ? &*x : nullptr;
     for (int run = 0; run < settings.fitRuns; ++run) {
         build(form, settings.fitFrom);
         progress("fitting, run", run + 1);
-        grow.push_back(fitOnce(form, settings.fitTo));
-        shrink.push_back(fitOnce(form, settings.fitBack));
+        grow.push_back(fitOnce(form, settings.fitTo, watch));
+        shrink.push_back(fitOnce(form, settings.fitBack, watch));
     }
     addFitFigures(figures, "fit.grow", grow);
     addFitFigures(figures, "fit.shrink", shrink);
@@ -261,6 +327,20 @@ std::vector<Figure> measureWindow(frmMain& form, const Settings& settings)
     measureShortPauseSort(form, settings, figures);
     measureIdle(form, settings, figures);
     measureFitting(form, settings, figures);
+    return figures;
+}
+
+std::vector<Figure> measureFittingOnly(frmMain& form, const Settings& settings)
+{
+    std::vector<Figure> figures;
+    measureFitting(form, settings, figures);
+    return figures;
+}
+
+std::vector<Figure> measurePauses(frmMain& form, const Settings& settings)
+{
+    std::vector<Figure> figures;
+    measureTimedSort(form, settings, figures);
     return figures;
 }
 

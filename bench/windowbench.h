@@ -20,6 +20,7 @@ struct Settings
     int fitBack = 10;
     int fitRuns = 3;
     double idleSeconds = 3;
+    int memoryCycles = 30; // cycles of a build of 650 and one of 10 in the memory child
 };
 
 // Types the count into the window and clicks "Build Array", as a user would.
@@ -29,5 +30,9 @@ void click(frmMain& form, std::string_view button);
 
 // Every figure measured on the window, in the order the table shows them.
 std::vector<Figure> measureWindow(frmMain& form, const Settings& settings);
+// The figures of the fitting alone, for a run under another window manager.
+std::vector<Figure> measureFittingOnly(frmMain& form, const Settings& settings);
+// The figures of the timed pause alone, for a run under load.
+std::vector<Figure> measurePauses(frmMain& form, const Settings& settings);
 
 } // namespace bench

@@ -5,40 +5,54 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace toolkit {
 
 namespace {
 // About one frame of a 60 Hz display: more repaints than that a second nobody sees.
-constexpr qint64 frameMs = 16;
+constexpr FrameClock::Ms frame(16);
 // A region of more rectangles than this costs more to merge than its bounding box to paint.
 constexpr int mostRects = 32;
+// Room the image grows by beyond the size that outgrew it, so that the display fitting, one
+// pixel at a time, reallocates it only every few dozen steps.
+constexpr int headroom = 64;
 } // namespace
 
 Surface::Surface(QColor background, QWidget* parent)
     : QWidget(parent)
     , m_background(background)
+    , m_colours { background.rgb() }
+    , m_clock(std::make_unique<SystemFrameClock>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::TabFocus);
-    m_nextFrame.setSingleShot(true);
-    m_nextFrame.setTimerType(Qt::PreciseTimer);
-    connect(&m_nextFrame, &QTimer::timeout, this, &Surface::repaintChanged);
     installAccessibleRoles();
 }
 
 void Surface::clear()
 {
     fitImage();
-    m_image.fill(m_background);
+    fillBackground(QRect(QPoint(), m_area));
     invalidate(rect());
 }
 
 void Surface::setPixel(int x, int y, QRgb colour)
 {
     fitImage();
-    if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
+    if (x < 0 || y < 0 || x >= m_area.width() || y >= m_area.height())
         return;
+    if (m_image.format() == QImage::Format_Indexed8) {
+        if (const int index = colourIndex(colour); index >= 0) {
+            uchar* line = m_image.scanLine(y);
+            if (line[x] == index)
+                return;
+            line[x] = static_cast<uchar>(index);
+            invalidate(QRect(x, y, 1, 1));
+            return;
+        }
+        m_image = m_image.convertToFormat(QImage::Format_RGB32);
+    }
     auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
     if (line[x] == colour)
         return;
@@ -46,24 +60,59 @@ void Surface::setPixel(int x, int y, QRgb colour)
     invalidate(QRect(x, y, 1, 1));
 }
 
+// The index of colour in the image's table, added if it is new; -1 once the table is full.
+int Surface::colourIndex(QRgb colour)
+{
+    const QRgb opaque = colour | 0xFF000000u;
+    const auto found = std::find(m_colours.begin(), m_colours.end(), opaque);
+    if (found != m_colours.end())
+        return static_cast<int>(found - m_colours.begin());
+    if (m_colours.size() >= 256)
+        return -1;
+    m_colours.push_back(opaque);
+    const int index = static_cast<int>(m_colours.size()) - 1;
+    m_image.setColorCount(index + 1);
+    m_image.setColor(index, opaque);
+    return index;
+}
+
+// The image is often larger than the inner area, so the view shares its scan lines instead of
+// copying them; an indexed image's view takes a copy once it is given the colour table.
+const QImage& Surface::image() const
+{
+    fitImage();
+    m_view = QImage(m_image.constBits(), m_area.width(), m_area.height(), m_image.bytesPerLine(),
+        m_image.format());
+    if (m_image.format() == QImage::Format_Indexed8)
+        m_view.setColorTable(m_image.colorTable());
+    return m_view;
+}
+
+void Surface::setFrameClock(std::unique_ptr<FrameClock> clock)
+{
+    m_clock = std::move(clock);
+    m_lastPaint.reset();
+}
+
 // Every repaint ends in a flush to the display, and under X the next flush that touches the
 // same pixels waits for the server to finish the last one; at thousands of exchanges a second
 // a sort spent its time waiting. So a frame has one paint: what is drawn before it goes into
-// it, what is drawn after it waits for the frame's end. The timer runs only while changes
+// it, what is drawn after it waits for the frame's end. The alarm runs only while changes
 // wait, so a window at rest has none.
 void Surface::invalidate(const QRect& area)
 {
-    if (m_nextFrame.isActive()) {
+    if (m_clock->waiting()) {
         addChanged(area);
         return;
     }
-    if (m_paintAsked || !m_sincePaint.isValid() || m_sincePaint.elapsed() >= frameMs) {
+    const FrameClock::Ms now = m_clock->now();
+    if (m_paintAsked || !m_lastPaint || now - *m_lastPaint >= frame) {
         m_paintAsked = true;
         update(area);
         return;
     }
     addChanged(area);
-    m_nextFrame.start(static_cast<int>(frameMs - m_sincePaint.elapsed()));
+    m_clock->callAfter(frame - (now - *m_lastPaint), [this] { repaintChanged(); });
 }
 
 void Surface::addChanged(const QRect& area)
@@ -82,11 +131,35 @@ void Surface::repaintChanged()
 
 void Surface::paintEvent(QPaintEvent* event)
 {
+    fitImage();
     m_paintAsked = false;
-    m_sincePaint.start();
+    m_lastPaint = m_clock->now();
     QPainter painter(this);
-    const QRect area = event->rect();
-    painter.drawImage(area, m_image, area);
+    const QRect area = event->rect() & QRect(QPoint(), m_area);
+    if (m_image.format() == QImage::Format_Indexed8)
+        paintIndexed(painter, area);
+    else
+        painter.drawImage(area, m_image, area);
+}
+
+// Qt draws an indexed image through a general path at several times the cost of a 32-bit
+// copy, and the fitting repaints the whole surface at every pixel step. So the indices are
+// looked up here, a strip of rows at a time, and each strip is copied as 32-bit pixels.
+void Surface::paintIndexed(QPainter& painter, const QRect& area)
+{
+    constexpr int stripRows = 32;
+    if (m_strip.width() < area.width())
+        m_strip = QImage(QSize(area.width(), stripRows), QImage::Format_RGB32);
+    for (int top = area.top(); top <= area.bottom(); top += stripRows) {
+        const int rows = std::min(stripRows, area.bottom() + 1 - top);
+        for (int row = 0; row < rows; ++row) {
+            const uchar* in = m_image.constScanLine(top + row) + area.left();
+            auto* out = reinterpret_cast<QRgb*>(m_strip.scanLine(row));
+            for (int x = 0; x < area.width(); ++x)
+                out[x] = m_colours[in[x]];
+        }
+        painter.drawImage(QPoint(area.left(), top), m_strip, QRect(0, 0, area.width(), rows));
+    }
 }
 
 void Surface::resizeEvent(QResizeEvent* event)
@@ -95,19 +168,54 @@ void Surface::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-// A new size keeps the pixels that still fit; new area shows the background. Qt tells a hidden
-// widget of its new size only when it is shown, so drawing while hidden fits the image first.
+// A new size keeps the pixels that still fit; new area shows the background, even where the
+// image still holds pixels from before a shrink. Qt tells a hidden widget of its new size only
+// when it is shown, so drawing while hidden fits the image first.
 void Surface::fitImage() const
 {
-    if (m_image.size() == size())
+    const QSize area = size();
+    if (area == m_area)
         return;
-    QImage fitted(size(), QImage::Format_RGB32);
-    fitted.fill(m_background);
-    if (!m_image.isNull()) {
-        QPainter painter(&fitted);
-        painter.drawImage(0, 0, m_image);
+    if (area.width() > m_image.width() || area.height() > m_image.height())
+        growImage();
+    const QSize kept = m_area.boundedTo(area);
+    fillBackground(QRect(kept.width(), 0, area.width() - kept.width(), area.height()));
+    fillBackground(QRect(0, kept.height(), kept.width(), area.height() - kept.height()));
+    m_area = area;
+}
+
+// Only what is shown is carried over; the rest of the new image is drawn over before it shows.
+void Surface::growImage() const
+{
+    const QSize area = size();
+    const auto grown = [](int needed, int had) { return needed > had ? needed + headroom : had; };
+    const QImage::Format format = m_image.isNull() ? QImage::Format_Indexed8 : m_image.format();
+    QImage image(
+        QSize(grown(area.width(), m_image.width()), grown(area.height(), m_image.height())),
+        format);
+    if (format == QImage::Format_Indexed8)
+        image.setColorTable(QList<QRgb>(m_colours.begin(), m_colours.end()));
+    const QSize kept = m_area.boundedTo(area);
+    const int bytes = kept.width() * image.depth() / 8;
+    for (int y = 0; y < kept.height(); ++y)
+        std::copy_n(m_image.constScanLine(y), bytes, image.scanLine(y));
+    m_image = std::move(image);
+}
+
+// Straight into the scan lines: the fitting fills a strip at every pixel step, and a painter
+// would cost more than the strip.
+void Surface::fillBackground(const QRect& area) const
+{
+    const QRect inside = area & QRect(QPoint(), m_image.size());
+    if (m_image.format() == QImage::Format_Indexed8) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            std::fill_n(m_image.scanLine(y) + inside.left(), inside.width(), uchar(0));
+        return;
     }
-    m_image = std::move(fitted);
+    const QRgb colour = m_background.rgb();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        std::fill_n(
+            reinterpret_cast<QRgb*>(m_image.scanLine(y)) + inside.left(), inside.width(), colour);
 }
 
 } // namespace toolkit

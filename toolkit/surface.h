@@ -2,12 +2,16 @@
 // covering and uncovering the window loses nothing.
 #pragma once
 
+#include "toolkit/frameclock.h"
+
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace toolkit {
 
@@ -27,11 +31,12 @@ public:
     void setPixel(int x, int y, QRgb colour);
 
     QColor background() const { return m_background; }
-    const QImage& image() const
-    {
-        fitImage();
-        return m_image;
-    }
+    // The pixels of the inner area, read only: a view into the surface's own image, good until
+    // the next call.
+    const QImage& image() const;
+
+    // The clock that spaces the paints; set before anything is drawn.
+    void setFrameClock(std::unique_ptr<FrameClock> clock);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,18 +44,31 @@ protected:
 
 private:
     void fitImage() const;
+    void growImage() const;
+    void fillBackground(const QRect& area) const;
+    int colourIndex(QRgb colour);
+    void paintIndexed(QPainter& painter, const QRect& area);
     void invalidate(const QRect& area);
     void addChanged(const QRect& area);
     void repaintChanged();
 
     QColor m_background;
-    // Follows the widget's size; mutable because a hidden widget's new size is only learnt
-    // when the image is next used.
+    // At least as large as every size the widget has had; only its top left part, m_area, is
+    // shown. It holds colour indices, a byte a pixel: the plot draws in three colours, and the
+    // image is the largest block of the program's own memory. More than 256 colours turn it into
+    // 32-bit colour. Mutable because a hidden widget's new size is only learnt when it is next
+    // used.
     mutable QImage m_image;
+    mutable QSize m_area { 0, 0 };
+    mutable QImage m_view; // what image() last handed out
+    // The image's colours, background first, looked up here rather than in a copy of the
+    // image's own table at every pixel.
+    std::vector<QRgb> m_colours;
+    QImage m_strip; // a few rows of the image in 32-bit colour, on their way to the screen
+    std::unique_ptr<FrameClock> m_clock;
     QRegion m_changed; // drawn in this frame, after its paint
-    QElapsedTimer m_sincePaint;
+    std::optional<FrameClock::Ms> m_lastPaint;
     bool m_paintAsked = false; // an update() is on its way to paintEvent
-    QTimer m_nextFrame;
 };
 
 } // namespace toolkit

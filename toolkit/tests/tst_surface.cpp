@@ -56,34 +56,48 @@ private slots:
     void resizeKeepsWhatFits_data();
     void resizeKeepsWhatFits();
     void pixelsDrawnHiddenSurviveShow();
+    void everyColourIsKept_data();
+    void everyColourIsKept();
     void innerWidthFollowsTwips_data();
     void innerWidthFollowsTwips();
 };
 
 void TestSurface::setPixelWritesOnlyInside_data()
 {
+    QTest::addColumn<QSize>("before");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<bool>("inside");
 
-    QTest::newRow("top left corner") << 0 << 0 << true;
-    QTest::newRow("bottom right corner") << 11 << 11 << true;
-    QTest::newRow("x and y apart") << 3 << 9 << true;
-    QTest::newRow("x negative") << -1 << 0 << false;
-    QTest::newRow("y negative") << 0 << -1 << false;
-    QTest::newRow("x equals width") << 12 << 0 << false;
-    QTest::newRow("y equals height") << 0 << 12 << false;
-    QTest::newRow("far beyond") << 32767 << 32767 << false;
-    QTest::newRow("far before") << -32768 << -32768 << false;
+    const QSize same(12, 12);
+    const QSize larger(40, 40);
+    QTest::newRow("top left corner") << same << 0 << 0 << true;
+    QTest::newRow("bottom right corner") << same << 11 << 11 << true;
+    QTest::newRow("x and y apart") << same << 3 << 9 << true;
+    QTest::newRow("x negative") << same << -1 << 0 << false;
+    QTest::newRow("y negative") << same << 0 << -1 << false;
+    QTest::newRow("x equals width") << same << 12 << 0 << false;
+    QTest::newRow("y equals height") << same << 0 << 12 << false;
+    QTest::newRow("far beyond") << same << 32767 << 32767 << false;
+    QTest::newRow("far before") << same << -32768 << -32768 << false;
+    // The image keeps the larger size it had; the inner area alone decides what is drawn.
+    QTest::newRow("bottom right corner, shrunk from 40") << larger << 11 << 11 << true;
+    QTest::newRow("x equals width, shrunk from 40") << larger << 12 << 0 << false;
+    QTest::newRow("y equals height, shrunk from 40") << larger << 0 << 12 << false;
+    QTest::newRow("inside the old size only, shrunk from 40") << larger << 39 << 39 << false;
 }
 
+// After the check at the inner size the surface grows back to where it started: a pixel
+// clipped at the inner area must not turn up in the larger image either.
 void TestSurface::setPixelWritesOnlyInside()
 {
+    QFETCH(QSize, before);
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(bool, inside);
-    Host host(QSize(12, 12));
+    Host host(before);
     host.surface->clear();
+    host.surface->resize(12, 12);
 
     host.surface->setPixel(x, y, yellow);
 
@@ -94,6 +108,8 @@ void TestSurface::setPixelWritesOnlyInside()
     QCOMPARE(paintedPixels(image, grey), expected);
     if (inside)
         QCOMPARE(image.pixel(x, y), yellow);
+    host.surface->resize(before);
+    QCOMPARE(paintedPixels(host.surface->image(), grey), expected);
 }
 
 void TestSurface::clearFillsBackground()
@@ -111,21 +127,35 @@ void TestSurface::clearFillsBackground()
 
 void TestSurface::resizeKeepsWhatFits_data()
 {
+    QTest::addColumn<QSize>("via");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QStringList>("kept");
 
     const QStringList both { "2,3", "11,11" };
-    QTest::newRow("grown, hidden") << QSize(20, 20) << false << both;
-    QTest::newRow("grown, shown") << QSize(20, 20) << true << both;
+    const QStringList near { "2,3" };
+    QTest::newRow("grown, hidden") << QSize(20, 20) << QSize(20, 20) << false << both;
+    QTest::newRow("grown, shown") << QSize(20, 20) << QSize(20, 20) << true << both;
     QTest::newRow("shrunk past one pixel, hidden")
-        << QSize(11, 11) << false << QStringList { "2,3" };
-    QTest::newRow("shrunk past one pixel, shown") << QSize(11, 11) << true << QStringList { "2,3" };
-    QTest::newRow("wider and shorter") << QSize(30, 8) << true << QStringList { "2,3" };
+        << QSize(11, 11) << QSize(11, 11) << false << near;
+    QTest::newRow("shrunk past one pixel, shown") << QSize(11, 11) << QSize(11, 11) << true << near;
+    QTest::newRow("wider and shorter") << QSize(30, 8) << QSize(30, 8) << true << near;
+    // What a shrink cut off is gone: growing again shows the background there.
+    QTest::newRow("shrunk past one pixel and grown back, hidden")
+        << QSize(11, 11) << QSize(12, 12) << false << near;
+    QTest::newRow("shrunk past one pixel and grown back, shown")
+        << QSize(11, 11) << QSize(12, 12) << true << near;
+    QTest::newRow("shrunk to 5 and grown to 20") << QSize(5, 5) << QSize(20, 20) << true << near;
+    QTest::newRow("shorter, then taller and narrower")
+        << QSize(12, 8) << QSize(11, 20) << true << near;
+    QTest::newRow("narrower, then wider") << QSize(11, 12) << QSize(40, 12) << true << near;
 }
 
+// A size passed on the way counts for a shown surface at once; a hidden one learns it when it
+// is next drawn on or read, so the test reads it there.
 void TestSurface::resizeKeepsWhatFits()
 {
+    QFETCH(QSize, via);
     QFETCH(QSize, size);
     QFETCH(bool, shown);
     QFETCH(QStringList, kept);
@@ -136,6 +166,8 @@ void TestSurface::resizeKeepsWhatFits()
     host.surface->setPixel(2, 3, red);
     host.surface->setPixel(11, 11, red);
 
+    host.surface->resize(via);
+    QCOMPARE(host.surface->image().size(), via);
     host.surface->resize(size);
 
     QCOMPARE(host.surface->image().size(), size);
@@ -153,6 +185,33 @@ void TestSurface::pixelsDrawnHiddenSurviveShow()
 
     QCOMPARE(host.surface->image().size(), QSize(12, 12));
     QCOMPARE(paintedPixels(host.surface->image(), grey), QStringList { "4,5" });
+}
+
+void TestSurface::everyColourIsKept_data()
+{
+    QTest::addColumn<int>("colours");
+
+    QTest::newRow("the three of the plot") << 3;
+    QTest::newRow("255 beside the background") << 255;
+    QTest::newRow("300, more than a byte can index") << 300;
+}
+
+// The image stores a byte a pixel while the colours fit in a table; a colour past that must
+// still come out exactly, and so must every colour drawn before it, after a grow too.
+void TestSurface::everyColourIsKept()
+{
+    QFETCH(int, colours);
+    Host host(QSize(20, 20));
+    host.surface->clear();
+    const auto colourOf = [](int i) { return qRgb(i % 256, i / 256, 7); };
+    for (int i = 0; i < colours; ++i)
+        host.surface->setPixel(i % 20, i / 20, colourOf(i));
+    host.surface->resize(100, 100);
+
+    const QImage& image = host.surface->image();
+    for (int i = 0; i < colours; ++i)
+        QCOMPARE(image.pixel(i % 20, i / 20), colourOf(i));
+    QCOMPARE(image.pixel(99, 99), grey.rgb());
 }
 
 void TestSurface::innerWidthFollowsTwips_data()

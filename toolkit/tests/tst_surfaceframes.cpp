@@ -1,10 +1,15 @@
 // Tests of how the surface brings its pixels to the screen: one paint a frame, nothing lost
 // at the end of a burst, and nothing at all while nothing changes.
+#include "toolkit/frameclock.h"
 #include "toolkit/surface.h"
 
 #include <QPaintEvent>
 #include <QTest>
+#include <memory>
+#include <utility>
 #include <vector>
+
+using Ms = toolkit::FrameClock::Ms;
 
 namespace {
 
@@ -25,6 +30,31 @@ protected:
     }
 };
 
+// Time that moves only when the test turns it; the alarm goes off as its instant is passed.
+class HandClock final : public toolkit::FrameClock
+{
+public:
+    Ms now() override { return m_now; }
+    void callAfter(Ms delay, std::function<void()> alarm) override
+    {
+        m_due = m_now + delay;
+        m_alarm = std::move(alarm);
+    }
+    bool waiting() const override { return static_cast<bool>(m_alarm); }
+
+    void advance(Ms by)
+    {
+        m_now += by;
+        if (m_alarm && m_now >= m_due)
+            std::exchange(m_alarm, nullptr)();
+    }
+
+private:
+    Ms m_now { 1000 };
+    Ms m_due { 0 };
+    std::function<void()> m_alarm;
+};
+
 QRegion paintedSince(const PaintLog& log, std::size_t first)
 {
     QRegion painted;
@@ -40,9 +70,63 @@ class TestSurfaceFrames : public QObject
     Q_OBJECT
 
 private slots:
+    void drawsAreGatheredIntoFrames_data();
+    void drawsAreGatheredIntoFrames();
     void burstIsPaintedWhole_data();
     void burstIsPaintedWhole();
 };
+
+void TestSurfaceFrames::drawsAreGatheredIntoFrames_data()
+{
+    QTest::addColumn<int>("apart");
+    QTest::addColumn<int>("draws");
+    QTest::addColumn<int>("most");
+
+    QTest::newRow("500 draws at once: the first paint and one more") << 0 << 500 << 2;
+    QTest::newRow("64 draws 1 ms apart: one paint a frame") << 1 << 64 << 5;
+    QTest::newRow("16 draws 4 ms apart: one paint a frame") << 4 << 16 << 5;
+    QTest::newRow("30 draws 5 ms apart, as the timed pause spaces them") << 5 << 30 << 11;
+    QTest::newRow("10 draws 16 ms apart: each its own paint") << 16 << 10 << 10;
+    QTest::newRow("5 draws 40 ms apart: each its own paint") << 40 << 5 << 5;
+}
+
+// The pump runs after every draw, as the pauses run it, so Qt cannot merge the updates on its
+// own: only the surface's frame keeps the paints down. Whatever waits for the frame's end must
+// still be painted, and nothing after that.
+void TestSurfaceFrames::drawsAreGatheredIntoFrames()
+{
+    QFETCH(int, apart);
+    QFETCH(int, draws);
+    QFETCH(int, most);
+    QWidget window;
+    window.resize(700, 700);
+    auto* surface = new toolkit::Surface(Qt::black, &window);
+    surface->setGeometry(0, 0, 652, 652);
+    auto owned = std::make_unique<HandClock>();
+    HandClock& clock = *owned;
+    surface->setFrameClock(std::move(owned));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    PaintLog log(*surface);
+
+    QRegion drawn;
+    for (int i = 0; i < draws; ++i) {
+        const QPoint point((i * 37) % 650, (i * 101) % 650);
+        surface->setPixel(point.x(), point.y(), qRgb(255, 255, 0));
+        drawn += QRect(point, QSize(1, 1));
+        QCoreApplication::processEvents();
+        clock.advance(Ms(apart));
+    }
+    for (int i = 0; i < 10; ++i) {
+        clock.advance(Ms(10));
+        QCoreApplication::processEvents();
+    }
+    const QRegion lost = drawn - paintedSince(log, 0);
+    QVERIFY2(lost.isEmpty(), qPrintable(QString::number(lost.rectCount())));
+    QVERIFY2(
+        log.paints.size() <= std::size_t(most), qPrintable(QString::number(log.paints.size())));
+}
 
 void TestSurfaceFrames::burstIsPaintedWhole_data()
 {

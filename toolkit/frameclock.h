@@ -1,0 +1,40 @@
+// The clock and the alarm behind the surface's one paint a frame, behind a seam so that a test
+// can turn the time by hand.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+
+namespace toolkit {
+
+class FrameClock
+{
+public:
+    using Ms = std::chrono::milliseconds;
+
+    virtual ~FrameClock() = default;
+    // Milliseconds on a clock that never goes back.
+    virtual Ms now() = 0;
+    // Calls alarm once, after delay; a new call replaces the one still waiting.
+    virtual void callAfter(Ms delay, std::function<void()> alarm) = 0;
+    virtual bool waiting() const = 0;
+};
+
+// The steady clock and a precise single-shot timer of the event loop.
+class SystemFrameClock final : public FrameClock
+{
+public:
+    SystemFrameClock();
+    Ms now() override;
+    void callAfter(Ms delay, std::function<void()> alarm) override;
+    bool waiting() const override { return m_timer.isActive(); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    std::function<void()> m_alarm;
+};
+
+} // namespace toolkit
