@@ -81,6 +81,8 @@ void XWatch::watch(std::uint32_t window)
     m_window = window;
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_x->x, window, XCB_CW_EVENT_MASK, &mask);
+    // What the window did since the last watch (the build between two fittings) is not counted.
+    drain();
     xcb_get_geometry_reply_t* geometry
         = xcb_get_geometry_reply(m_x->x, xcb_get_geometry(m_x->x, window), nullptr);
     m_size = geometry ? QSize(geometry->width, geometry->height) : QSize();
