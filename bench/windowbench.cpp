@@ -142,13 +142,13 @@ FitRun fitOnce(frmMain& form, int count, XWatch* x)
     const int changes = form.pixelResizes() - pixelResizesBefore;
     run.surfaceResizesPerChange = steps ? static_cast<double>(surfaceResizes.count) / steps : 0;
     run.windowResizesPerChange = changes ? static_cast<double>(windowResizes.count) / changes : 0;
-    // The window's width moves by one pixel whenever the surface's does, so each pixel of the
-    // surface's width is one pixel step of the window.
-    const int widthSteps = std::abs(surface.innerWidth() - innerBefore.width());
-    if (x && widthSteps) {
+    // A pixel step is a change of the window's pixel size. The width and the height need not
+    // step in the same turn: after a shrink has held the height, they step in turns of their
+    // own, and a fitting then has twice as many steps as its width has pixels.
+    if (x && changes) {
         x->drain();
-        run.hintChangesPerStep = static_cast<double>(x->hintChanges) / widthSteps;
-        run.configuresPerStep = static_cast<double>(x->configures) / widthSteps;
+        run.hintChangesPerStep = static_cast<double>(x->hintChanges) / changes;
+        run.configuresPerStep = static_cast<double>(x->configures) / changes;
     }
     return run;
 }
