@@ -2,6 +2,7 @@
 #include "toolkit/form.h"
 
 #include "toolkit/accessibleroles.h"
+#include "toolkit/xatom.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -53,16 +54,6 @@ void installSizeHintFilter()
     (void)installed;
 }
 #ifdef SORTBILD_HAVE_XCB
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
-{
-    const auto cookie
-        = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
-    std::free(reply);
-    return atom;
-}
-
 // _NET_FRAME_EXTENTS: left, right, top, bottom.
 std::optional<QMargins> frameExtents(
     xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)

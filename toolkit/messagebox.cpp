@@ -1,6 +1,8 @@
 // A QMessageBox without icon, run modally, that gives way when its owner window is closed.
 #include "toolkit/messagebox.h"
 
+#include "toolkit/xatom.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
@@ -39,18 +41,6 @@ private:
 #endif
 };
 
-#ifdef SORTBILD_HAVE_XCB
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
-{
-    const auto cookie
-        = xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
-    std::free(reply);
-    return atom;
-}
-#endif
-
 OwnerCloseWatch::OwnerCloseWatch(QMessageBox& box, QWidget* owner)
     : m_box(box)
     , m_owner(owner)
@@ -64,8 +54,8 @@ OwnerCloseWatch::OwnerCloseWatch(QMessageBox& box, QWidget* owner)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (QGuiApplication::platformName() == QLatin1String("xcb") && connection) {
-        m_protocols = internAtom(connection, "WM_PROTOCOLS");
-        m_deleteWindow = internAtom(connection, "WM_DELETE_WINDOW");
+        m_protocols = atomNamed(connection, "WM_PROTOCOLS");
+        m_deleteWindow = atomNamed(connection, "WM_DELETE_WINDOW");
         qGuiApp->installNativeEventFilter(this);
     }
 #endif
