@@ -216,10 +216,13 @@ void Form::setVisible(bool visible)
 // The window has a fixed size and offers no maximize box, but Qt's own title bar on Wayland
 // draws one, and a compositor ends the program of a maximized window that does not fill the
 // area it was given. So the size limits are lifted as such a request leaves and the maximized
-// state is met; the window's own size and limits come back with the normal state.
+// state is met; the window's own size and limits come back with the normal state. An X window
+// manager sizes such a window itself, and would keep the frame of a resizable one after it.
 void Form::followStateRequest(Qt::WindowState state)
 {
     if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)
+        return;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
         return;
     m_limitsLifted = true;
 #ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
@@ -240,6 +243,14 @@ void Form::changeEvent(QEvent* event)
         return;
     if (m_limitsLifted) {
         m_limitsLifted = false;
+        // The window often comes back to the very geometry it had, for which Qt sends nothing:
+        // the limits go out on their own.
+#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
+        windowHandle()->setMinimumSize(m_shownSize);
+        windowHandle()->setMaximumSize(m_shownSize);
+#else
+        setFixedSize(m_shownSize);
+#endif
         m_shownSize = QSize();
         m_pending = true;
     }
@@ -253,6 +264,12 @@ bool Form::held() const
     return isVisible()
         && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
+
+// Full screen, maximized, or at a size it did not ask for, the window is where the window
+// manager keeps it for that state, with the frame of that state. Some window managers move it
+// there before they say which state it is in, others leave the state before they move it back;
+// either way the place and frame to come back to are the ones it had before.
+bool Form::inOwnGeometry() const { return !held() && !m_limitsLifted && size() == m_shownSize; }
 
 void Form::closeEvent(QCloseEvent* event)
 {
@@ -270,6 +287,8 @@ bool Form::event(QEvent* event)
     const bool result = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
+        if (!inOwnGeometry())
+            break;
         followFrame();
         if (event->spontaneous())
             followMove();
@@ -277,7 +296,8 @@ bool Form::event(QEvent* event)
     case QEvent::Show:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-        followFrame();
+        if (inOwnGeometry())
+            followFrame();
         break;
     default:
         break;
@@ -350,6 +370,7 @@ void Form::apply()
         ++m_pixelResizes;
         setSizeLimits(size);
     }
+    ++m_pixelGeometryChanges;
     m_shownSize = size;
     m_shownPos = corner;
     setGeometry(QRect(corner + QPoint(m_frame.left(), m_frame.top()), size));

@@ -43,6 +43,8 @@ public:
 
     // How often the window really changed its pixel size.
     int pixelResizes() const { return m_pixelResizes; }
+    // How often its pixel size or place changed, each sent to the window system as one change.
+    int pixelGeometryChanges() const { return m_pixelGeometryChanges; }
 
     void setVisible(bool visible) override;
 
@@ -64,6 +66,7 @@ private:
     void setSizeLimits(QSize size);
     void followStateRequest(Qt::WindowState state);
     bool held() const;
+    bool inOwnGeometry() const;
     QPoint shownCorner() const;
     void followFrame();
     void takeFrame(QMargins frame);
@@ -83,6 +86,7 @@ private:
     bool m_loaded = false;
     bool m_closeRequested = false;
     int m_pixelResizes = 0;
+    int m_pixelGeometryChanges = 0;
 };
 
 } // namespace toolkit
