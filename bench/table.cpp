@@ -68,12 +68,12 @@ const Row rows[] = {
     { "fit.grow.window_resizes_per_change", "fitting grows: window resize events per pixel resize",
         "", Goal::Exactly, 1 },
     { "fit.grow.hint_changes_per_step",
-        "fitting grows: WM_NORMAL_HINTS changes per pixel step (second X client)", "",
+        "fitting grows: WM_NORMAL_HINTS changes per change of size or place (second X client)", "",
         Goal::Exactly, 1, true },
     // The window asks for one configure a step; the server's notice and the window manager's
     // synthetic one both reach it, so no goal is set on what arrives.
     { "fit.grow.configures_per_step",
-        "fitting grows: ConfigureNotify per pixel step, synthetic ones included", "" },
+        "fitting grows: ConfigureNotify per change of size or place, synthetic ones included", "" },
     { "fit.shrink.seconds", "fitting shrinks: whole build (Build 10 from 650)", "s", Goal::AtMost,
         1, true },
     { "fit.shrink.longest_gap_ms", "fitting shrinks: longest gap between window resizes", "ms",
@@ -84,12 +84,13 @@ const Row rows[] = {
     { "fit.shrink.window_resizes_per_change",
         "fitting shrinks: window resize events per pixel resize", "", Goal::Exactly, 1 },
     { "fit.shrink.hint_changes_per_step",
-        "fitting shrinks: WM_NORMAL_HINTS changes per pixel step (second X client)", "",
-        Goal::Exactly, 1, true },
+        "fitting shrinks: WM_NORMAL_HINTS changes per change of size or place (second X client)",
+        "", Goal::Exactly, 1, true },
     // The window asks for one configure a step; the server's notice and the window manager's
     // synthetic one both reach it, so no goal is set on what arrives.
     { "fit.shrink.configures_per_step",
-        "fitting shrinks: ConfigureNotify per pixel step, synthetic ones included", "" },
+        "fitting shrinks: ConfigureNotify per change of size or place, synthetic ones included",
+        "" },
 };
 
 std::string number(double value)

@@ -125,6 +125,7 @@ FitRun fitOnce(frmMain& form, int count, XWatch* x)
     const QSize innerBefore(surface.innerWidth(), surface.innerHeight());
     const float widthBefore = form.outerWidth();
     const int pixelResizesBefore = form.pixelResizes();
+    const int geometryChangesBefore = form.pixelGeometryChanges();
 
     if (x)
         x->watch(static_cast<std::uint32_t>(form.winId()));
@@ -142,13 +143,15 @@ FitRun fitOnce(frmMain& form, int count, XWatch* x)
     const int changes = form.pixelResizes() - pixelResizesBefore;
     run.surfaceResizesPerChange = steps ? static_cast<double>(surfaceResizes.count) / steps : 0;
     run.windowResizesPerChange = changes ? static_cast<double>(windowResizes.count) / changes : 0;
-    // A pixel step is a change of the window's pixel size. The width and the height need not
+    // A step is a change of the window's pixel size or place: Qt rewrites the hints with every
+    // geometry it sends, so a re-centre's move counts as one. The width and the height need not
     // step in the same turn: after a shrink has held the height, they step in turns of their
     // own, and a fitting then has twice as many steps as its width has pixels.
-    if (x && changes) {
+    const int geometrySteps = form.pixelGeometryChanges() - geometryChangesBefore;
+    if (x && geometrySteps) {
         x->drain();
-        run.hintChangesPerStep = static_cast<double>(x->hintChanges) / changes;
-        run.configuresPerStep = static_cast<double>(x->configures) / changes;
+        run.hintChangesPerStep = static_cast<double>(x->hintChanges) / geometrySteps;
+        run.configuresPerStep = static_cast<double>(x->configures) / geometrySteps;
     }
     return run;
 }
