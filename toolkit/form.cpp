@@ -265,11 +265,17 @@ bool Form::held() const
         && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// Full screen, maximized, or at a size it did not ask for, the window is where the window
-// manager keeps it for that state, with the frame of that state. Some window managers move it
-// there before they say which state it is in, others leave the state before they move it back;
-// either way the place and frame to come back to are the ones it had before.
-bool Form::inOwnGeometry() const { return !held() && !m_limitsLifted && size() == m_shownSize; }
+// Full screen, maximized, or larger than it asked to be, the window is where the window manager
+// keeps it for that state, with the frame of that state. Some window managers enlarge and move
+// it before they say which state it is in, others leave the state before they move it back;
+// either way the place and frame to come back to are the ones it had before. A window kept
+// smaller than it asked, on a small screen, still follows its frame and the user's moves.
+bool Form::inOwnGeometry() const
+{
+    const bool enlarged = m_shownSize.isValid()
+        && (width() > m_shownSize.width() || height() > m_shownSize.height());
+    return !held() && !m_limitsLifted && !enlarged;
+}
 
 void Form::closeEvent(QCloseEvent* event)
 {
