@@ -174,7 +174,17 @@ class XSession:
                 _end_group(proc)
             self.groups = []
             self._start_x()
-        self._start_wm()
+        # Mutter has been seen to crash as it starts on a loaded machine, before it managed
+        # anything; a manager that ends that way gets one more try, with a log of its own.
+        try:
+            self._start_wm()
+        except XSessionError as error:
+            if self.wm_proc.poll() is None:
+                raise
+            print(f"xsession: {error}; starting {self.wm} again", file=sys.stderr, flush=True)
+            self.groups.remove(self.wm_proc)
+            _end_group(self.wm_proc)
+            self._start_wm(log=f"{self.wm}-again.log")
 
     def _spawn(self, argv, log, env=None):
         out = open(os.path.join(self.logs, log), "wb")
@@ -225,7 +235,7 @@ class XSession:
                    XDG_DATA_HOME=os.path.join(home, "data"), LC_ALL="C.UTF-8")
         self.env = env
 
-    def _start_wm(self):
+    def _start_wm(self, log=None):
         manager = MANAGERS[self.wm]
         env = dict(self.env)
         if manager.composites:
@@ -235,7 +245,8 @@ class XSession:
                 rc.write(KWINRC)
             env["KDE_FULL_SESSION"] = "false"
         argv = (["dbus-run-session", "--"] if manager.dbus else []) + manager.argv
-        self.wm_proc = self._spawn(argv, f"{self.wm}.log", env=env)
+        self.wm_log = log or f"{self.wm}.log"
+        self.wm_proc = self._spawn(argv, self.wm_log, env=env)
         self.wait_managed()
 
     def _xprop(self, *args):
@@ -248,7 +259,7 @@ class XSession:
         while not predicate():
             if self.wm_proc.poll() is not None:
                 raise XSessionError(f"{self.wm} exited with {self.wm_proc.returncode} before "
-                                    f"{what} (see {os.path.join(self.logs, self.wm + '.log')})")
+                                    f"{what} (see {os.path.join(self.logs, self.wm_log)})")
             if time.monotonic() > deadline:
                 raise XSessionError(f"{self.wm} took over {START_TIMEOUT} s for {what}")
             time.sleep(0.05)
