@@ -225,12 +225,18 @@ void Form::followStateRequest(Qt::WindowState state)
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         return;
     m_limitsLifted = true;
+    sendSizeLimits(QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+// Size limits that go out at once, on their own, rather than with the next resize.
+void Form::sendSizeLimits(QSize minimum, QSize maximum)
+{
 #ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
-    windowHandle()->setMinimumSize(QSize(0, 0));
-    windowHandle()->setMaximumSize(QSize(QWINDOWSIZE_MAX, QWINDOWSIZE_MAX));
+    windowHandle()->setMinimumSize(minimum);
+    windowHandle()->setMaximumSize(maximum);
 #else
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setMinimumSize(minimum);
+    setMaximumSize(maximum);
 #endif
 }
 
@@ -243,14 +249,8 @@ void Form::changeEvent(QEvent* event)
         return;
     if (m_limitsLifted) {
         m_limitsLifted = false;
-        // The window often comes back to the very geometry it had, for which Qt sends nothing:
-        // the limits go out on their own.
-#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
-        windowHandle()->setMinimumSize(m_shownSize);
-        windowHandle()->setMaximumSize(m_shownSize);
-#else
-        setFixedSize(m_shownSize);
-#endif
+        // The window often comes back to the very geometry it had, for which Qt sends nothing.
+        sendSizeLimits(m_shownSize, m_shownSize);
         m_shownSize = QSize();
         m_pending = true;
     }

@@ -64,6 +64,7 @@ private:
     void setOuterEdge(float TwipRect::*edge, float twips);
     void apply();
     void setSizeLimits(QSize size);
+    void sendSizeLimits(QSize minimum, QSize maximum);
     void followStateRequest(Qt::WindowState state);
     bool held() const;
     bool inOwnGeometry() const;

@@ -6,12 +6,13 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 namespace toolkit {
 
