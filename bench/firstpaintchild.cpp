@@ -1,9 +1,9 @@
 // The child whose start the bench times: it starts exactly as the program does and prints the
 // monotonic clock at the surface's first paint, so the program itself needs no hook for it.
 #include "app/frmmain.h"
-#include "toolkit/look.h"
+#include "app/startup.h"
 
-#include <QApplication>
+#include <QEvent>
 #include <chrono>
 #include <cstdio>
 
@@ -29,13 +29,8 @@ protected:
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("sortbild"));
-    QApplication::setDesktopFileName(QStringLiteral("sortbild"));
-    toolkit::applyDesignLook(application);
-    frmMain form;
     FirstPaintReport report;
-    form.findChild<QWidget*>(QStringLiteral("picDisplay"))->installEventFilter(&report);
-    form.show();
-    return QApplication::exec();
+    return app::runProgram(argc, argv, [&report](frmMain& form) {
+        form.findChild<QWidget*>(QStringLiteral("picDisplay"))->installEventFilter(&report);
+    });
 }
