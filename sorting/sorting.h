@@ -3,13 +3,14 @@
 #pragma once
 
 #include "plot/plot.h"
+#include "valueset/values.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace sorting {
 
-using Values = std::vector<std::int16_t>;
+// The procedures sort the value set the build made; they take its type, not its builder.
+using valueset::Values;
 
 Values SortAustausch(Values& SortField, plot::Plot& plot);
 Values SortAuswahl(Values& SortField, plot::Plot& plot);

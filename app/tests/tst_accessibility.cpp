@@ -26,7 +26,7 @@ bool tabTo(const QString& name)
 
 void pressOnFocus(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
-bool isAscending(const std::vector<std::int16_t>& values)
+bool isAscending(const valueset::Values& values)
 {
     return std::is_sorted(values.begin(), values.end());
 }

@@ -78,7 +78,7 @@ void TestClosing::closingEndsEverythingAtOnce()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     if (moment == Moment::Sort)
         probe::click(form, "btnBuildArray"); // 159, already fitted: quick
-    const std::vector<std::int16_t> valuesBefore = form.values();
+    const valueset::Values valuesBefore = form.values();
     if (!count.isEmpty())
         probe::typeCount(form, count);
 

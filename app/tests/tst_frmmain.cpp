@@ -245,7 +245,7 @@ void TestFrmMain::smallerBuildLeavesNothingOfTheOld()
 void TestFrmMain::freshProgramRepeatsTheSeriesOfSets()
 {
     const auto series = [](frmMain& form) {
-        std::vector<std::vector<std::int16_t>> sets;
+        std::vector<valueset::Values> sets;
         for (const char* count : { "10", "20", "10" }) {
             probe::typeCount(form, count);
             probe::click(form, "btnBuildArray");

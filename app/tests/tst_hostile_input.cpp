@@ -94,7 +94,7 @@ void TestHostileInput::buildOrWarnAndKeepAll()
         return;
     }
     QCOMPARE(box.times, 0);
-    const std::vector<std::int16_t>& values = form.values();
+    const valueset::Values& values = form.values();
     QCOMPARE(values.size(), std::size_t(count + 1));
     QCOMPARE(values.back(), std::int16_t(0));
     QVERIFY(probe::isPermutationOfZeroTo(values, count));

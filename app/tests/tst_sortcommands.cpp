@@ -60,7 +60,7 @@ void TestSortCommands::sortLeavesTheDiagonal()
     QVERIFY2(seen.listKept, "the list changed while the sort ran");
     QVERIFY(probe::allCommandsEnabled(*m_form, true));
 
-    const std::vector<std::int16_t> diagonal = probe::zeroTo(count);
+    const valueset::Values diagonal = probe::zeroTo(count);
     const QStringList ascending = probe::valueLines(diagonal, diagonal.size());
     QCOMPARE(m_form->values(), diagonal);
     QCOMPARE(probe::listLines(*m_form), ascending);

@@ -39,7 +39,7 @@ inline QStringList listLines(const frmMain& form)
     return lines;
 }
 
-inline QStringList valueLines(const std::vector<std::int16_t>& values, std::size_t count)
+inline QStringList valueLines(const valueset::Values& values, std::size_t count)
 {
     QStringList lines;
     for (std::size_t i = 0; i < count; ++i)
@@ -64,7 +64,7 @@ inline std::set<std::pair<int, int>> yellowPixels(const QImage& image)
 }
 
 // The points a value set should show: (index, value) for every slot.
-inline std::set<std::pair<int, int>> expectedPoints(const std::vector<std::int16_t>& values)
+inline std::set<std::pair<int, int>> expectedPoints(const valueset::Values& values)
 {
     std::set<std::pair<int, int>> points;
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -189,7 +189,7 @@ inline WarningSeen answeringWarning(const std::function<void()>& action)
 struct Snapshot
 {
     bool commandWasRunning = false;
-    std::vector<std::int16_t> values;
+    valueset::Values values;
     QStringList lines;
     QImage surface;
     QRect window;
@@ -210,17 +210,17 @@ inline Snapshot snapshot(const frmMain& form)
 }
 
 // The set 0, 1, ..., N: a value set as a sort leaves it.
-inline std::vector<std::int16_t> zeroTo(int N)
+inline valueset::Values zeroTo(int N)
 {
-    std::vector<std::int16_t> values(static_cast<std::size_t>(N) + 1);
+    valueset::Values values(static_cast<std::size_t>(N) + 1);
     std::iota(values.begin(), values.end(), std::int16_t(0));
     return values;
 }
 
 // True if values hold each of 0 to N once, in any order: a value set as a build makes it.
-inline bool isPermutationOfZeroTo(const std::vector<std::int16_t>& values, int N)
+inline bool isPermutationOfZeroTo(const valueset::Values& values, int N)
 {
-    std::vector<std::int16_t> sorted = values;
+    valueset::Values sorted = values;
     std::sort(sorted.begin(), sorted.end());
     return sorted == zeroTo(N);
 }
