@@ -1,8 +1,9 @@
-// The command table: which button runs which procedure with which pause. It is the one place
-// where each of these is decided; the window builds its sort buttons from it, the tests read
-// it, and every procedure takes its pause from here.
+// The command table: which button runs which procedure, under which caption, and the pause it
+// shows. It is the one place where each of these is decided; the window builds its sort buttons
+// and its orders of command buttons from it, and the tests read it.
 #pragma once
 
+#include "sorting/pause.h"
 #include "sorting/sorting.h"
 
 #include <array>
@@ -11,10 +12,6 @@
 
 namespace sorting {
 
-enum class Pause { Delay, Delay2 };
-
-using Procedure = Values (*)(Values&, plot::Plot&);
-
 struct SortCommand
 {
     std::string_view button; // object name of the push button
@@ -22,14 +19,6 @@ struct SortCommand
     Procedure procedure;
     Pause pause;
 };
-
-// The pause each procedure makes after every exchange, decided here once: the procedure pauses
-// with it, and its row of the table shows it. A procedure without one does not build.
-template <Procedure> extern const Pause pauseOf;
-template <> inline constexpr Pause pauseOf<&SortAuswahl> = Pause::Delay;
-template <> inline constexpr Pause pauseOf<&SortAustausch> = Pause::Delay2;
-template <> inline constexpr Pause pauseOf<&ShellSort> = Pause::Delay;
-template <> inline constexpr Pause pauseOf<&SortQuickSort> = Pause::Delay;
 
 // A row names its procedure once and takes the procedure's pause.
 template <Procedure procedure>

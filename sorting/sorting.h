@@ -20,4 +20,8 @@ Values SortQuickSort(Values& vSort, plot::Plot& plot);
 // Sorts slots lngStart to lngEnd, both included: the call the procedure makes for each part.
 Values SortQuickSort(Values& vSort, plot::Plot& plot, std::int32_t lngStart, std::int32_t lngEnd);
 
+// A procedure as the command table and the pauses name it: the quicksort by its call without
+// bounds.
+using Procedure = Values (*)(Values&, plot::Plot&);
+
 } // namespace sorting
