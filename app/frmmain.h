@@ -50,7 +50,7 @@ private:
     void createSeparator(QWidget* frame);
     void createSortButtons(QWidget* frame);
     toolkit::Button* sortButton(std::size_t row) const { return m_sortButtons[row].widget(); }
-    std::array<QPushButton*, 5> commandButtons() const;
+    std::array<QPushButton*, sorting::commandButtonCount> commandButtons() const;
     void setTabOrder();
     void connectCommands();
 

@@ -6,8 +6,10 @@
 #include "sorting/pause.h"
 #include "sorting/sorting.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace sorting {
@@ -43,6 +45,26 @@ consteval std::size_t commandIndex(std::string_view button)
             return i;
     }
     throw "no sort command has this button";
+}
+
+// The build button stands beside the rows' buttons wherever the window lists its commands.
+inline constexpr std::string_view buildButton = "btnBuildArray";
+
+// The buttons that each command disables while it runs: the build button and every row's.
+inline constexpr std::size_t commandButtonCount = sortCommands.size() + 1;
+
+// True if order names the build button and every row's button exactly once, so that a row
+// added to the table does not build until each order of buttons has a place for it. Other
+// controls may stand between them; an order of commandButtonCount names has no room for any.
+consteval bool namesEachCommandOnce(std::span<const std::string_view> order)
+{
+    const auto times = [order](std::string_view button) {
+        return std::count(order.begin(), order.end(), button);
+    };
+    if (times(buildButton) != 1)
+        return false;
+    return std::all_of(sortCommands.begin(), sortCommands.end(),
+        [&times](const SortCommand& command) { return times(command.button) == 1; });
 }
 
 } // namespace sorting

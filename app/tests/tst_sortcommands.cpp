@@ -36,13 +36,8 @@ void TestSortCommands::cleanup() { m_form.reset(); }
 void TestSortCommands::addCommandRows()
 {
     QTest::addColumn<QString>("button");
-    for (const sorting::SortCommand& command : sorting::sortCommands) {
-        const QString caption
-            = QString::fromUtf8(command.caption.data(), qsizetype(command.caption.size()));
-        const QString button
-            = QString::fromUtf8(command.button.data(), qsizetype(command.button.size()));
-        QTest::newRow(qPrintable(caption)) << button;
-    }
+    for (const sorting::SortCommand& command : sorting::sortCommands)
+        QTest::newRow(qPrintable(probe::text(command.caption))) << probe::text(command.button);
 }
 
 void TestSortCommands::sortLeavesTheDiagonal_data() { addCommandRows(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/frmmain.h"
+#include "sorting/commands.h"
 #include "toolkit/surface.h"
 
 #include <QAccessible>
@@ -18,12 +19,23 @@
 #include <functional>
 #include <numeric>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace probe {
 
-inline const QStringList commandButtons
-    = { "btnBuildArray", "btnAuswahl", "btnAustausch", "btnShellSort", "btnQuickSort" };
+inline QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Every command button, read from the command table: the build button, then each row's.
+inline const QStringList commandButtons = [] {
+    QStringList names { text(sorting::buildButton) };
+    for (const sorting::SortCommand& command : sorting::sortCommands)
+        names << text(command.button);
+    return names;
+}();
 
 template <class W = QWidget> W* control(const frmMain& form, const QString& name)
 {
