@@ -50,23 +50,28 @@ def running(app, checks, situation):
                         f"enabled: {[name for name, on in enabled.items() if on]}")
 
 
-def during_fitting(binary, checks):
-    situation = "fitting 159 to 650, Alt+F4"
-    with harness.App(binary, "close-fitting") as app:
-        app.type_into("edtAnzahl", "650")
-        app.click("btnBuildArray")
-        time.sleep(0.3)
-        running(app, checks, situation)
-        ended(app, lambda: alt_f4(app), checks, situation)
+def start_fitting(app):
+    app.type_into("edtAnzahl", "650")
+    app.click("btnBuildArray")
 
 
-def during_sort(binary, checks):
+def start_sort(app):
     # ShellSort pauses at least 5 ms at each of its thousand-odd exchanges of 160 slots, so it
     # is still running when the close comes; the exchange sort's pauses are too short to be sure.
-    situation = "ShellSort, Alt+F4"
-    with harness.App(binary, "close-sort") as app:
-        app.build(159)
-        app.click("btnShellSort")
+    app.build(159)
+    app.click("btnShellSort")
+
+
+# The commands closed while they run: the situation, the artifacts' folder, how it starts.
+DURING = [
+    ("fitting 159 to 650, Alt+F4", "close-fitting", start_fitting),
+    ("ShellSort, Alt+F4", "close-sort", start_sort),
+]
+
+
+def during_command(binary, checks, situation, name, start):
+    with harness.App(binary, name) as app:
+        start(app)
         time.sleep(0.3)
         running(app, checks, situation)
         ended(app, lambda: alt_f4(app), checks, situation)
@@ -91,8 +96,8 @@ def over_warning_box(binary, checks):
 
 
 def test(binary, checks):
-    during_fitting(binary, checks)
-    during_sort(binary, checks)
+    for situation, name, start in DURING:
+        during_command(binary, checks, situation, name, start)
     over_warning_box(binary, checks)
 
 
