@@ -63,8 +63,7 @@ void TestAccessibility::initTestCase() { QLocale::setDefault(QLocale(QLocale::En
 void TestAccessibility::init()
 {
     m_form = std::make_unique<frmMain>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(probe::show(*m_form, probe::Until::Active));
 }
 
 void TestAccessibility::cleanup() { m_form.reset(); }

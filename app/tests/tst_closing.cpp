@@ -74,8 +74,7 @@ void TestClosing::closingEndsEverythingAtOnce()
     QFETCH(QString, count);
 
     frmMain form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(probe::show(form));
     if (moment == Moment::Sort)
         probe::click(form, "btnBuildArray"); // 159, already fitted: quick
     const valueset::Values valuesBefore = form.values();

@@ -61,8 +61,7 @@ void TestHostileInput::buildOrWarnAndKeepAll()
 
     QLocale::setDefault(locale);
     frmMain form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(probe::show(form));
     probe::click(form, "btnBuildArray"); // 159: a set to keep, and no fitting needed
     QCOMPARE(form.values().size(), std::size_t(160));
     enterCount(form, text);

@@ -27,8 +27,7 @@ void TestSortCommands::init()
 {
     QLocale::setDefault(QLocale(QLocale::English));
     m_form = std::make_unique<frmMain>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(probe::show(*m_form));
 }
 
 void TestSortCommands::cleanup() { m_form.reset(); }

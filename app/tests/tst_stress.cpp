@@ -229,8 +229,7 @@ void TestStress::randomInputsKeepTheWindowSound()
 {
     QLocale::setDefault(QLocale(QLocale::English));
     frmMain form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(probe::show(form));
     probe::typeCount(form, "20");
     probe::click(form, "btnBuildArray");
 

@@ -1,5 +1,5 @@
-// Helpers for driving frmMain in a test: its controls by name, the count, the warning box, a
-// snapshot of what the window shows, and the value sets it should hold.
+// Helpers for driving frmMain in a test: showing it, its controls by name, the count, the
+// warning box, a snapshot of what the window shows, and the value sets it should hold.
 #pragma once
 
 #include "app/frmmain.h"
@@ -36,6 +36,19 @@ inline const QStringList commandButtons = [] {
         names << text(command.button);
     return names;
 }();
+
+// How far show() waits: until the window is on the screen, or also active, for a test that
+// walks the focus with keys.
+enum class Until { Exposed, Active };
+
+// Shows the window as a user first meets it and waits until it is there; false if it never
+// got there, for the caller's QVERIFY.
+[[nodiscard]] inline bool show(frmMain& form, Until until = Until::Exposed)
+{
+    form.show();
+    return until == Until::Active ? QTest::qWaitForWindowActive(&form)
+                                  : QTest::qWaitForWindowExposed(&form);
+}
 
 template <class W = QWidget> W* control(const frmMain& form, const QString& name)
 {
