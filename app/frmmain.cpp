@@ -11,6 +11,9 @@
 #include "valueset/countreader.h"
 
 #include <QIcon>
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 using toolkit::SysColour;
 using toolkit::sysColour;
@@ -18,14 +21,34 @@ using toolkit::sysColour;
 namespace {
 constexpr float designClientWidth = 6540;
 constexpr float designClientHeight = 2595;
+constexpr float frameHeight = 2535;
 // The sort buttons stand one below the other, in the order of the command table.
 constexpr float sortButtonTop = 1080;
 constexpr float sortButtonStep = 360;
+constexpr float sortButtonHeight = 255;
 
-constexpr std::size_t auswahl = sorting::commandIndex("btnAuswahl");
-constexpr std::size_t austausch = sorting::commandIndex("btnAustausch");
-constexpr std::size_t shellSort = sorting::commandIndex("btnShellSort");
-constexpr std::size_t quickSort = sorting::commandIndex("btnQuickSort");
+constexpr float sortButtonTopOf(std::size_t row)
+{
+    return sortButtonTop + sortButtonStep * static_cast<float>(row);
+}
+
+static_assert(sortButtonTopOf(sorting::sortCommands.size() - 1) + sortButtonHeight <= frameHeight,
+    "the last sort button runs into the bottom of fraConf: the frame needs room for another row");
+
+// The command buttons in the order they are disabled and enabled: where the focus goes when the
+// focused one is disabled depends on it.
+constexpr auto disablingOrder = std::to_array<std::string_view>(
+    { "btnAustausch", "btnAuswahl", "btnBuildArray", "btnQuickSort", "btnShellSort" });
+static_assert(disablingOrder.size() == sorting::commandButtonCount
+        && sorting::namesEachCommandOnce(disablingOrder),
+    "the disabling order must name the build button and every sort button once, and no other");
+
+// The order of the tab indexes: the command buttons, with the surface, the count field and the
+// list among them; the frame and the label take no focus.
+constexpr auto tabOrder = std::to_array<std::string_view>({ "picDisplay", "edtAnzahl",
+    "btnBuildArray", "btnShellSort", "btnAuswahl", "btnAustausch", "lstValues", "btnQuickSort" });
+static_assert(sorting::namesEachCommandOnce(tabOrder),
+    "the tab order must name the build button and every sort button once");
 
 // The window's twips are floats; the centring works in Qt's doubles, which hold them exactly.
 QSizeF twipSize(float width, float height)
@@ -36,6 +59,12 @@ QSizeF twipSize(float width, float height)
 QString text(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// A control of the window by its name, which every control carries as its object name.
+template <class W = QWidget> W* child(const QWidget& window, std::string_view name)
+{
+    return window.findChild<W*>(text(name));
 }
 
 void setBackground(QWidget* widget, QPalette::ColorRole role, QColor colour)
@@ -67,7 +96,8 @@ void frmMain::createControls()
     setClientSize(designClientWidth, designClientHeight);
 
     picDisplay.create(this, { 50, 120, 2415, 2415 }, sysColour(SysColour::WindowFrame));
-    QWidget* frame = fraConf.create(this, { 2520, 0, 3975, 2535 }, QStringLiteral("Sortierung "));
+    QWidget* frame
+        = fraConf.create(this, { 2520, 0, 3975, frameHeight }, QStringLiteral("Sortierung "));
     edtAnzahl.create(frame, { 120, 240, 495, 285 }, QStringLiteral("159"));
     lblAnzahl.create(frame, { 720, 240, 1215, 255 }, QStringLiteral("Anzahl (10-650)"));
     btnBuildArray.create(frame, { 120, 600, 2415, 255 }, QStringLiteral("Build Array"));
@@ -88,7 +118,7 @@ void frmMain::createControls()
     fraConf->setObjectName(QStringLiteral("fraConf"));
     edtAnzahl->setObjectName(QStringLiteral("edtAnzahl"));
     lblAnzahl->setObjectName(QStringLiteral("lblAnzahl"));
-    btnBuildArray->setObjectName(QStringLiteral("btnBuildArray"));
+    btnBuildArray->setObjectName(text(sorting::buildButton));
     lstValues->setObjectName(QStringLiteral("lstValues"));
 }
 
@@ -107,22 +137,18 @@ void frmMain::createSortButtons(QWidget* frame)
 {
     for (std::size_t row = 0; row < sorting::sortCommands.size(); ++row) {
         const sorting::SortCommand& command = sorting::sortCommands[row];
-        const float top = sortButtonTop + sortButtonStep * static_cast<float>(row);
-        m_sortButtons[row].create(frame, { 120, top, 2415, 255 }, text(command.caption));
+        m_sortButtons[row].create(
+            frame, { 120, sortButtonTopOf(row), 2415, sortButtonHeight }, text(command.caption));
         m_sortButtons[row]->setObjectName(text(command.button));
     }
 }
 
-// The order of the tab indexes; the frame and the label take no focus.
 void frmMain::setTabOrder()
 {
     fraConf->setFocusPolicy(Qt::NoFocus);
     lblAnzahl->setFocusPolicy(Qt::NoFocus);
-    const std::array<QWidget*, 8> order = { picDisplay.widget(), edtAnzahl.widget(),
-        btnBuildArray.widget(), sortButton(shellSort), sortButton(auswahl), sortButton(austausch),
-        lstValues.widget(), sortButton(quickSort) };
-    for (std::size_t i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
+        QWidget::setTabOrder(child(*this, tabOrder[i]), child(*this, tabOrder[i + 1]));
 }
 
 void frmMain::connectCommands()
@@ -157,12 +183,12 @@ void frmMain::doCenterForm()
     setOuterTop(static_cast<float>(position.y()));
 }
 
-// The five command buttons in the order they are disabled and enabled: where the focus goes
-// when the focused one is disabled depends on it.
-std::array<QPushButton*, 5> frmMain::commandButtons() const
+std::array<QPushButton*, sorting::commandButtonCount> frmMain::commandButtons() const
 {
-    return { sortButton(austausch), sortButton(auswahl), btnBuildArray.widget(),
-        sortButton(quickSort), sortButton(shellSort) };
+    std::array<QPushButton*, sorting::commandButtonCount> buttons {};
+    std::transform(disablingOrder.begin(), disablingOrder.end(), buttons.begin(),
+        [this](std::string_view name) { return child<QPushButton>(*this, name); });
+    return buttons;
 }
 
 void frmMain::doDisBut()

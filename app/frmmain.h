@@ -11,6 +11,7 @@
 #include "toolkit/surface.h"
 #include "toolkit/tickcounter.h"
 #include "valueset/random.h"
+#include "valueset/values.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class frmMain final : public toolkit::Form
 {
@@ -34,7 +34,7 @@ public:
     void doEnBut();
 
     // The value set; empty until the first build.
-    const std::vector<std::int16_t>& values() const { return arrValues; }
+    const valueset::Values& values() const { return arrValues; }
     // True while a command runs, from its first step to its last.
     bool commandRunning() const { return m_running; }
     // The twip geometry that the display fitting moves.
@@ -50,7 +50,7 @@ private:
     void createSeparator(QWidget* frame);
     void createSortButtons(QWidget* frame);
     toolkit::Button* sortButton(std::size_t row) const { return m_sortButtons[row].widget(); }
-    std::array<QPushButton*, 5> commandButtons() const;
+    std::array<QPushButton*, sorting::commandButtonCount> commandButtons() const;
     void setTabOrder();
     void connectCommands();
 
@@ -71,7 +71,7 @@ private:
     std::array<toolkit::Control<toolkit::Button>, sorting::sortCommands.size()> m_sortButtons;
     toolkit::Control<QListWidget> lstValues;
 
-    std::vector<std::int16_t> arrValues;
+    valueset::Values arrValues;
 
     toolkit::SystemTickCounter m_ticks;
     toolkit::QtEventPump m_pump { *this };

@@ -21,7 +21,7 @@ Canvas::Canvas(toolkit::Surface& surface, toolkit::TickCounter& ticks, toolkit::
     , m_pump(pump)
 { }
 
-void Canvas::doPaintValues(const std::vector<std::int16_t>& Values)
+void Canvas::doPaintValues(std::span<const std::int16_t> Values)
 {
     m_surface.clear();
     const auto upper = static_cast<std::int16_t>(static_cast<int>(Values.size()) - 1);

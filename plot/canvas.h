@@ -4,7 +4,7 @@
 #include "plot/plot.h"
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace toolkit {
 class Surface;
@@ -19,8 +19,9 @@ class Canvas final : public Plot
 public:
     Canvas(toolkit::Surface& surface, toolkit::TickCounter& ticks, toolkit::EventPump& pump);
 
-    // Clears the surface and draws every slot as a point, in one pass without the pump.
-    void doPaintValues(const std::vector<std::int16_t>& Values);
+    // Clears the surface and draws every slot as a point, in one pass without the pump. Any run
+    // of values will do: the plot draws points and knows nothing of how a value set is held.
+    void doPaintValues(std::span<const std::int16_t> Values);
 
     void doSetPoint(std::int16_t Wert, std::int16_t Pos) override;
     void doClearPoint(std::int16_t Wert, std::int16_t Pos) override;

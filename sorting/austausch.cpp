@@ -1,4 +1,5 @@
 // Exchange sort: each slot is compared with every slot to its right and takes the smaller value.
+#include "sorting/pause.h"
 #include "sorting/slots.h"
 #include "sorting/sorting.h"
 

@@ -1,4 +1,5 @@
 // Selection sort: each position in turn receives the smallest value at or to the right of it.
+#include "sorting/pause.h"
 #include "sorting/slots.h"
 #include "sorting/sorting.h"
 

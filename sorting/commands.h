@@ -1,19 +1,18 @@
-// The command table: which button runs which procedure with which pause. It is the one place
-// where each of these is decided; the window builds its sort buttons from it, the tests read
-// it, and every procedure takes its pause from here.
+// The command table: which button runs which procedure, under which caption, and the pause it
+// shows. It is the one place where each of these is decided; the window builds its sort buttons
+// and its orders of command buttons from it, and the tests read it.
 #pragma once
 
+#include "sorting/pause.h"
 #include "sorting/sorting.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace sorting {
-
-enum class Pause { Delay, Delay2 };
-
-using Procedure = Values (*)(Values&, plot::Plot&);
 
 struct SortCommand
 {
@@ -22,14 +21,6 @@ struct SortCommand
     Procedure procedure;
     Pause pause;
 };
-
-// The pause each procedure makes after every exchange, decided here once: the procedure pauses
-// with it, and its row of the table shows it. A procedure without one does not build.
-template <Procedure> extern const Pause pauseOf;
-template <> inline constexpr Pause pauseOf<&SortAuswahl> = Pause::Delay;
-template <> inline constexpr Pause pauseOf<&SortAustausch> = Pause::Delay2;
-template <> inline constexpr Pause pauseOf<&ShellSort> = Pause::Delay;
-template <> inline constexpr Pause pauseOf<&SortQuickSort> = Pause::Delay;
 
 // A row names its procedure once and takes the procedure's pause.
 template <Procedure procedure>
@@ -54,6 +45,26 @@ consteval std::size_t commandIndex(std::string_view button)
             return i;
     }
     throw "no sort command has this button";
+}
+
+// The build button stands beside the rows' buttons wherever the window lists its commands.
+inline constexpr std::string_view buildButton = "btnBuildArray";
+
+// The buttons that each command disables while it runs: the build button and every row's.
+inline constexpr std::size_t commandButtonCount = sortCommands.size() + 1;
+
+// True if order names the build button and every row's button exactly once, so that a row
+// added to the table does not build until each order of buttons has a place for it. Other
+// controls may stand between them; an order of commandButtonCount names has no room for any.
+consteval bool namesEachCommandOnce(std::span<const std::string_view> order)
+{
+    const auto times = [order](std::string_view button) {
+        return std::count(order.begin(), order.end(), button);
+    };
+    if (times(buildButton) != 1)
+        return false;
+    return std::all_of(sortCommands.begin(), sortCommands.end(),
+        [&times](const SortCommand& command) { return times(command.button) == 1; });
 }
 
 } // namespace sorting

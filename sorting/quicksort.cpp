@@ -1,4 +1,5 @@
 // Quicksort: partition around the middle slot's value, then the left part, then the right part.
+#include "sorting/pause.h"
 #include "sorting/slots.h"
 #include "sorting/sorting.h"
 

@@ -1,4 +1,5 @@
 // Shell sort: insertion along chains of slots a gap apart, the gap halving down to 1.
+#include "sorting/pause.h"
 #include "sorting/slots.h"
 #include "sorting/sorting.h"
 

@@ -2,7 +2,7 @@
 // signed 32-bit.
 #pragma once
 
-#include "sorting/commands.h"
+#include "sorting/pause.h"
 #include "sorting/sorting.h"
 
 #include <cstddef>

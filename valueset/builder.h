@@ -1,14 +1,13 @@
 // Makes a value set: the numbers 1 to N in random order in slots 0 to N - 1, and 0 in slot N.
 #pragma once
 
+#include "valueset/values.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace valueset {
 
 class Random;
-
-using Values = std::vector<std::int16_t>;
 
 // True if some slot from 0 to the upper bound holds Wert, the slots not yet filled included.
 bool isInArray(const Values& arrValues, const std::int16_t& Wert);

@@ -26,7 +26,7 @@ bool tabTo(const QString& name)
 
 void pressOnFocus(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
-bool isAscending(const std::vector<std::int16_t>& values)
+bool isAscending(const valueset::Values& values)
 {
     return std::is_sorted(values.begin(), values.end());
 }
@@ -63,8 +63,7 @@ void TestAccessibility::initTestCase() { QLocale::setDefault(QLocale(QLocale::En
 void TestAccessibility::init()
 {
     m_form = std::make_unique<frmMain>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(probe::show(*m_form, probe::Until::Active));
 }
 
 void TestAccessibility::cleanup() { m_form.reset(); }

@@ -74,11 +74,10 @@ void TestClosing::closingEndsEverythingAtOnce()
     QFETCH(QString, count);
 
     frmMain form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(probe::show(form));
     if (moment == Moment::Sort)
         probe::click(form, "btnBuildArray"); // 159, already fitted: quick
-    const std::vector<std::int16_t> valuesBefore = form.values();
+    const valueset::Values valuesBefore = form.values();
     if (!count.isEmpty())
         probe::typeCount(form, count);
 

@@ -103,8 +103,7 @@ void TestDpi::initTestCase()
 void TestDpi::init()
 {
     m_form = std::make_unique<frmMain>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(probe::show(*m_form));
 }
 
 void TestDpi::cleanup() { m_form.reset(); }

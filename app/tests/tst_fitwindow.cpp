@@ -15,8 +15,7 @@ void TestFitWindow::seriesOfBuildsFitsEachCount()
 {
     QLocale::setDefault(QLocale(QLocale::English));
     frmMain form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(probe::show(form));
     auto* surface = probe::control<toolkit::Surface>(form, "picDisplay");
 
     for (int count : { 650, 10, 159, 159 }) {

@@ -53,8 +53,7 @@ void TestFrmMain::initTestCase() { QLocale::setDefault(QLocale(QLocale::English)
 void TestFrmMain::init()
 {
     m_form = std::make_unique<frmMain>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(probe::show(*m_form));
 }
 
 void TestFrmMain::cleanup() { m_form.reset(); }
@@ -245,7 +244,7 @@ void TestFrmMain::smallerBuildLeavesNothingOfTheOld()
 void TestFrmMain::freshProgramRepeatsTheSeriesOfSets()
 {
     const auto series = [](frmMain& form) {
-        std::vector<std::vector<std::int16_t>> sets;
+        std::vector<valueset::Values> sets;
         for (const char* count : { "10", "20", "10" }) {
             probe::typeCount(form, count);
             probe::click(form, "btnBuildArray");
@@ -255,8 +254,7 @@ void TestFrmMain::freshProgramRepeatsTheSeriesOfSets()
     };
     const auto first = series(*m_form);
     frmMain second;
-    second.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QVERIFY(probe::show(second));
     QCOMPARE(series(second), first);
     QVERIFY(first[0] != first[2]); // the same count twice in one run differs
 }

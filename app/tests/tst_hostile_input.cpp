@@ -61,8 +61,7 @@ void TestHostileInput::buildOrWarnAndKeepAll()
 
     QLocale::setDefault(locale);
     frmMain form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(probe::show(form));
     probe::click(form, "btnBuildArray"); // 159: a set to keep, and no fitting needed
     QCOMPARE(form.values().size(), std::size_t(160));
     enterCount(form, text);
@@ -94,7 +93,7 @@ void TestHostileInput::buildOrWarnAndKeepAll()
         return;
     }
     QCOMPARE(box.times, 0);
-    const std::vector<std::int16_t>& values = form.values();
+    const valueset::Values& values = form.values();
     QCOMPARE(values.size(), std::size_t(count + 1));
     QCOMPARE(values.back(), std::int16_t(0));
     QVERIFY(probe::isPermutationOfZeroTo(values, count));

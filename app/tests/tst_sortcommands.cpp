@@ -27,8 +27,7 @@ void TestSortCommands::init()
 {
     QLocale::setDefault(QLocale(QLocale::English));
     m_form = std::make_unique<frmMain>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(probe::show(*m_form));
 }
 
 void TestSortCommands::cleanup() { m_form.reset(); }
@@ -36,13 +35,8 @@ void TestSortCommands::cleanup() { m_form.reset(); }
 void TestSortCommands::addCommandRows()
 {
     QTest::addColumn<QString>("button");
-    for (const sorting::SortCommand& command : sorting::sortCommands) {
-        const QString caption
-            = QString::fromUtf8(command.caption.data(), qsizetype(command.caption.size()));
-        const QString button
-            = QString::fromUtf8(command.button.data(), qsizetype(command.button.size()));
-        QTest::newRow(qPrintable(caption)) << button;
-    }
+    for (const sorting::SortCommand& command : sorting::sortCommands)
+        QTest::newRow(qPrintable(probe::text(command.caption))) << probe::text(command.button);
 }
 
 void TestSortCommands::sortLeavesTheDiagonal_data() { addCommandRows(); }
@@ -60,7 +54,7 @@ void TestSortCommands::sortLeavesTheDiagonal()
     QVERIFY2(seen.listKept, "the list changed while the sort ran");
     QVERIFY(probe::allCommandsEnabled(*m_form, true));
 
-    const std::vector<std::int16_t> diagonal = probe::zeroTo(count);
+    const valueset::Values diagonal = probe::zeroTo(count);
     const QStringList ascending = probe::valueLines(diagonal, diagonal.size());
     QCOMPARE(m_form->values(), diagonal);
     QCOMPARE(probe::listLines(*m_form), ascending);

@@ -43,7 +43,7 @@ private:
     void clickAnywhere();
     void moveWindow();
     void commandEnded(const QString& button);
-    void checkBuild(const std::vector<std::int16_t>& before);
+    void checkBuild(const valueset::Values& before);
     void checkPicture(std::size_t lines);
     void fail(const QString& what);
 
@@ -181,7 +181,7 @@ void Stress::commandEnded(const QString& button)
     checkPicture(m_form.values().size());
 }
 
-void Stress::checkBuild(const std::vector<std::int16_t>& before)
+void Stress::checkBuild(const valueset::Values& before)
 {
     const auto count = valueset::readCount(m_atStart.field, m_form.locale());
     if (!valueset::countAllowed(count)) {
@@ -229,8 +229,7 @@ void TestStress::randomInputsKeepTheWindowSound()
 {
     QLocale::setDefault(QLocale(QLocale::English));
     frmMain form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(probe::show(form));
     probe::typeCount(form, "20");
     probe::click(form, "btnBuildArray");
 

@@ -1,8 +1,9 @@
-// Helpers for driving frmMain in a test: its controls by name, the count, the warning box, a
-// snapshot of what the window shows, and the value sets it should hold.
+// Helpers for driving frmMain in a test: showing it, its controls by name, the count, the
+// warning box, a snapshot of what the window shows, and the value sets it should hold.
 #pragma once
 
 #include "app/frmmain.h"
+#include "sorting/commands.h"
 #include "toolkit/surface.h"
 
 #include <QAccessible>
@@ -18,12 +19,36 @@
 #include <functional>
 #include <numeric>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace probe {
 
-inline const QStringList commandButtons
-    = { "btnBuildArray", "btnAuswahl", "btnAustausch", "btnShellSort", "btnQuickSort" };
+inline QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Every command button, read from the command table: the build button, then each row's.
+inline const QStringList commandButtons = [] {
+    QStringList names { text(sorting::buildButton) };
+    for (const sorting::SortCommand& command : sorting::sortCommands)
+        names << text(command.button);
+    return names;
+}();
+
+// How far show() waits: until the window is on the screen, or also active, for a test that
+// walks the focus with keys.
+enum class Until { Exposed, Active };
+
+// Shows the window as a user first meets it and waits until it is there; false if it never
+// got there, for the caller's QVERIFY.
+[[nodiscard]] inline bool show(frmMain& form, Until until = Until::Exposed)
+{
+    form.show();
+    return until == Until::Active ? QTest::qWaitForWindowActive(&form)
+                                  : QTest::qWaitForWindowExposed(&form);
+}
 
 template <class W = QWidget> W* control(const frmMain& form, const QString& name)
 {
@@ -39,7 +64,7 @@ inline QStringList listLines(const frmMain& form)
     return lines;
 }
 
-inline QStringList valueLines(const std::vector<std::int16_t>& values, std::size_t count)
+inline QStringList valueLines(const valueset::Values& values, std::size_t count)
 {
     QStringList lines;
     for (std::size_t i = 0; i < count; ++i)
@@ -64,7 +89,7 @@ inline std::set<std::pair<int, int>> yellowPixels(const QImage& image)
 }
 
 // The points a value set should show: (index, value) for every slot.
-inline std::set<std::pair<int, int>> expectedPoints(const std::vector<std::int16_t>& values)
+inline std::set<std::pair<int, int>> expectedPoints(const valueset::Values& values)
 {
     std::set<std::pair<int, int>> points;
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -189,7 +214,7 @@ inline WarningSeen answeringWarning(const std::function<void()>& action)
 struct Snapshot
 {
     bool commandWasRunning = false;
-    std::vector<std::int16_t> values;
+    valueset::Values values;
     QStringList lines;
     QImage surface;
     QRect window;
@@ -210,17 +235,17 @@ inline Snapshot snapshot(const frmMain& form)
 }
 
 // The set 0, 1, ..., N: a value set as a sort leaves it.
-inline std::vector<std::int16_t> zeroTo(int N)
+inline valueset::Values zeroTo(int N)
 {
-    std::vector<std::int16_t> values(static_cast<std::size_t>(N) + 1);
+    valueset::Values values(static_cast<std::size_t>(N) + 1);
     std::iota(values.begin(), values.end(), std::int16_t(0));
     return values;
 }
 
 // True if values hold each of 0 to N once, in any order: a value set as a build makes it.
-inline bool isPermutationOfZeroTo(const std::vector<std::int16_t>& values, int N)
+inline bool isPermutationOfZeroTo(const valueset::Values& values, int N)
 {
-    std::vector<std::int16_t> sorted = values;
+    valueset::Values sorted = values;
     std::sort(sorted.begin(), sorted.end());
     return sorted == zeroTo(N);
 }

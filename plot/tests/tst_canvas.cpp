@@ -10,26 +10,24 @@
 #include <random>
 #include <vector>
 
-using Values = std::vector<std::int16_t>;
-
 namespace {
 
 const QRgb black = qRgb(0, 0, 0);
 const QColor grey(128, 128, 128);
 
 // 1 to N in a fixed shuffled order, and 0 in slot N, as a build leaves them.
-Values built(int N)
+std::vector<std::int16_t> built(int N)
 {
-    Values values(static_cast<std::size_t>(N));
+    std::vector<std::int16_t> values(static_cast<std::size_t>(N));
     std::iota(values.begin(), values.end(), std::int16_t(1));
     std::shuffle(values.begin(), values.end(), std::mt19937(7));
     values.push_back(0);
     return values;
 }
 
-Values ascending(int N)
+std::vector<std::int16_t> ascending(int N)
 {
-    Values values(static_cast<std::size_t>(N) + 1);
+    std::vector<std::int16_t> values(static_cast<std::size_t>(N) + 1);
     std::iota(values.begin(), values.end(), std::int16_t(0));
     return values;
 }
@@ -52,7 +50,7 @@ QStringList pixelsOtherThan(const QImage& image, QColor background)
 }
 
 // What the surface should show for values: a yellow point at (index, value) per slot.
-QStringList pointsOf(const Values& values)
+QStringList pointsOf(const std::vector<std::int16_t>& values)
 {
     std::vector<std::pair<int, int>> points; // (y, x), to sort in reading order
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -98,19 +96,19 @@ private slots:
 void TestCanvas::paintValuesDrawsOnePointPerSlot_data()
 {
     QTest::addColumn<int>("size");
-    QTest::addColumn<Values>("values");
+    QTest::addColumn<std::vector<std::int16_t>>("values");
 
     QTest::newRow("build of 10") << 12 << built(10);
     QTest::newRow("ascending 0 to 10, the diagonal") << 12 << ascending(10);
     QTest::newRow("build of 159") << 161 << built(159);
     QTest::newRow("ascending 0 to 159, the diagonal") << 161 << ascending(159);
-    QTest::newRow("no slots") << 12 << Values {};
+    QTest::newRow("no slots") << 12 << std::vector<std::int16_t> {};
 }
 
 void TestCanvas::paintValuesDrawsOnePointPerSlot()
 {
     QFETCH(int, size);
-    QFETCH(Values, values);
+    QFETCH(std::vector<std::int16_t>, values);
     Stage stage(size, Qt::black);
     // Whatever was there before goes: an old point and a stray pixel in the last corner.
     stage.canvas.doSetPoint(3, 5);

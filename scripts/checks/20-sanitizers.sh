@@ -6,9 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build-asan"
 jobs=${JOBS:-$(nproc)}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-    -DSORTBILD_SANITIZE=ON -DSORTBILD_WERROR=ON
-cmake --build "$build" -j "$jobs"
+BUILD_DIR="$build" "$root/scripts/build" -DSORTBILD_SANITIZE=ON
 
 # LeakSanitizer is told to overlook one-time allocations of system libraries only (the
 # suppression file says which); a leak in our own code still fails the run.

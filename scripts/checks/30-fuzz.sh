@@ -11,11 +11,9 @@ work=${FUZZ_WORK:-$(mktemp -d)}
 mkdir -p "$work"
 [[ -n ${FUZZ_WORK:-} ]] || trap 'rm -rf "$work"' EXIT
 
-if [[ ! -f $build/CMakeCache.txt ]]; then
-    CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBUILD_TESTING=OFF -DSORTBILD_FUZZ=ON -DSORTBILD_WERROR=ON
-fi
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_countreader
+# The compiler is chosen when the folder is first configured; it stays clang after that.
+CXX=clang++ BUILD_DIR="$build" "$root/scripts/build" -DBUILD_TESTING=OFF -DSORTBILD_FUZZ=ON \
+    --target fuzz_countreader
 fuzzer="$build/fuzz/fuzz_countreader"
 
 # A finding is written to the work folder, never into the checkout.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "plot/plot.h"
-#include "sorting/commands.h"
+#include "sorting/pause.h"
 
 #include <QList>
 #include <QMetaType>

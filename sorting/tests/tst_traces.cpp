@@ -7,7 +7,7 @@
 #include <numeric>
 
 using namespace sortingtest;
-using sorting::Values;
+using valueset::Values;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 
 using namespace sortingtest;
-using sorting::Values;
+using valueset::Values;
 
 namespace {
 

@@ -38,13 +38,13 @@ CONTROLS = {
     "fraConf": ("client", 2520, 0, 3975, 2535),
     "edtAnzahl": ("fraConf", 120, 240, 495, 285),
     "btnBuildArray": ("fraConf", 120, 600, 2415, 255),
-    "btnAuswahl": ("fraConf", 120, 1080, 2415, 255),
-    "btnAustausch": ("fraConf", 120, 1440, 2415, 255),
-    "btnShellSort": ("fraConf", 120, 1800, 2415, 255),
-    "btnQuickSort": ("fraConf", 120, 2160, 2415, 255),
     "lstValues": ("fraConf", 2640, 240, 1215, 2175),
 }
-COMMAND_BUTTONS = ("btnBuildArray", "btnAuswahl", "btnAustausch", "btnShellSort", "btnQuickSort")
+# The sort buttons stand below the build button, one a row of the command table, top to bottom.
+SORT_BUTTON_TOP, SORT_BUTTON_STEP = 1080, 360
+BUILD_BUTTON = "btnBuildArray"
+# The command table as the build writes it beside the program (tests/e2e/commandtable.cpp).
+COMMAND_TABLE = "sortbild-commands.tsv"
 DESIGN_CLIENT_WIDTH = 6540
 
 # Window managers whose screen under Xvfb lags behind the window: screenshots read the window.
@@ -185,6 +185,23 @@ def parse_ppm(blob):
     return width, height, data
 
 
+def sort_commands(binary):
+    """The rows of the command table, top to bottom, as (caption, button)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(binary)), COMMAND_TABLE)
+    try:
+        with open(path, encoding="utf-8") as table:
+            rows = [line.rstrip("\n").split("\t") for line in table if line.strip()]
+    except OSError as error:
+        raise HarnessError(f"no command table beside the program ({error}): scripts/build "
+                           "writes it") from None
+    return [(caption, button) for button, caption in rows]
+
+
+def diagonal(count):
+    """The points of a sorted set of count values: slot i holds i, for slots 0 to count."""
+    return {(i, i) for i in range(count + 1)}
+
+
 def wait_until(predicate, timeout, what, interval=0.1):
     """Polls predicate until it returns something truthy; that value is returned."""
     deadline = time.monotonic() + timeout
@@ -212,6 +229,12 @@ class App:
         self.window = None
         self.app = None
         self.shots = 0
+        self.sorts = sort_commands(binary)
+        self.command_buttons = (BUILD_BUTTON,) + tuple(button for _, button in self.sorts)
+        self.controls = dict(CONTROLS)
+        for row, (_, button) in enumerate(self.sorts):
+            top = SORT_BUTTON_TOP + SORT_BUTTON_STEP * row
+            self.controls[button] = ("fraConf", 120, top, 2415, 255)
 
     # --- life cycle -------------------------------------------------------------------------
 
@@ -335,7 +358,7 @@ class App:
 
     def control(self, name, client=None):
         """A control's rectangle relative to the client area, in pixels."""
-        container, left, top, width, height = CONTROLS[name]
+        container, left, top, width, height = self.controls[name]
         rect = Rect(px(left), px(top), px(width), px(height))
         if container == "fraConf":
             rect = rect.moved(*self.control("fraConf", client)[:2])
@@ -430,7 +453,7 @@ class App:
     def buttons_enabled(self, shot):
         """Which command buttons show the dark text of an enabled button."""
         return {name: shot.darkest(self.inner(name, shot)) <= ENABLED_TEXT_MAX_LEVEL
-                for name in COMMAND_BUTTONS}
+                for name in self.command_buttons}
 
     def inner(self, name, shot):
         """A control's rectangle less its border, where only its caption is drawn."""

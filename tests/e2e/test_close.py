@@ -60,25 +60,37 @@ def growing(app, checks, situation, first):
                         first.w < width < first.w + 652 - 161, f"width {width}")
 
 
-def during_fitting(binary, checks):
-    situation = "fitting 159 to 650, Alt+F4"
-    with harness.App(binary, "close-fitting") as app:
-        app.type_into("edtAnzahl", "650")
-        first = app.geometry()
-        app.click("btnBuildArray")
-        growing(app, checks, situation, first)
-        ended(app, lambda: alt_f4(app), checks, situation)
+# Each start returns the check that its command is still under way, made just before the close.
+def start_fitting(app):
+    app.type_into("edtAnzahl", "650")
+    first = app.geometry()
+    app.click("btnBuildArray")
+    return lambda checks, situation: growing(app, checks, situation, first)
 
 
-def during_sort(binary, checks):
+def start_sort(app):
     # ShellSort pauses at least 5 ms at each of its thousand-odd exchanges of 160 slots, so it
     # is still running when the close comes; the exchange sort's pauses are too short to be sure.
-    situation = "ShellSort, Alt+F4"
-    with harness.App(binary, "close-sort") as app:
-        app.build(159)
-        app.click("btnShellSort")
+    app.build(159)
+    app.click("btnShellSort")
+
+    def under_way(checks, situation):
         time.sleep(0.3)
-        running(app, checks, situation)
+        return running(app, checks, situation)
+    return under_way
+
+
+# The commands closed while they run: the situation, the artifacts' folder, how it starts.
+DURING = [
+    ("fitting 159 to 650, Alt+F4", "close-fitting", start_fitting),
+    ("ShellSort, Alt+F4", "close-sort", start_sort),
+]
+
+
+def during_command(binary, checks, situation, name, start):
+    with harness.App(binary, name) as app:
+        under_way = start(app)
+        under_way(checks, situation)
         ended(app, lambda: alt_f4(app), checks, situation)
 
 
@@ -101,8 +113,8 @@ def over_warning_box(binary, checks):
 
 
 def test(binary, checks):
-    during_fitting(binary, checks)
-    during_sort(binary, checks)
+    for situation, name, start in DURING:
+        during_command(binary, checks, situation, name, start)
     over_warning_box(binary, checks)
 
 

@@ -16,10 +16,6 @@ SORT = ("Austauschverfahren", "btnAustausch")
 CLOSE_DURING = ("QuikSort", "btnQuickSort")
 
 
-def diagonal(count):
-    return {(i, i) for i in range(count + 1)}
-
-
 def check_placed(app, checks, row, when):
     outer = harness.outer_rect(app.geometry(), app.frame_extents())
     dx, dy = harness.centring_error(outer)
@@ -60,7 +56,7 @@ def check_count(app, checks, wm, count):
     app.screenshot(f"{button}-{count}")
 
     def off_diagonal(points):
-        missing, extra = diagonal(count) - points, points - diagonal(count)
+        missing, extra = harness.diagonal(count) - points, points - harness.diagonal(count)
         if missing or extra:
             return f"missing {sorted(missing)[:5]}, extra {sorted(extra)[:5]}"
         return ""

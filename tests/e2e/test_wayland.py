@@ -206,9 +206,8 @@ def on_wayland_alone(binary, checks):
         problem = harness.value_set_problem(shot.yellow_points(app.surface(shot)), count)
         checks.check(f"on Wayland: a build of {count} shows every point", not problem, problem)
         shot = app.press("btnAustausch")
-        diagonal = {(i, i) for i in range(count + 1)}
         checks.check("on Wayland: Austauschverfahren ends on the diagonal",
-                     shot.yellow_points(app.surface(shot)) == diagonal)
+                     shot.yellow_points(app.surface(shot)) == harness.diagonal(count))
         app.point_at(*app.close_box())
         app.x(["xdotool", "click", "1"])
         try:
