@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+# A desktop of two monitors: the window starts centred on the primary one, wholly inside it,
+# and stays so after a build that grows it and one that shrinks it. One row per window
+# manager, going through the layouts of the table in turn.
+# rows: openbox xfwm4
+import subprocess
+
+import harness
+
+# name, the X screen's size, and its monitors: (name, width, height, x, y, primary).
+LAYOUTS = [
+    ("side by side, the right one primary", (2560, 1024),
+     [("left", 1280, 1024, 0, 0, False), ("right", 1280, 1024, 1280, 0, True)]),
+    ("side by side, the left one primary", (2560, 1024),
+     [("left", 1280, 1024, 0, 0, True), ("right", 1280, 1024, 1280, 0, False)]),
+    ("one above the other, the lower one primary", (1280, 2048),
+     [("upper", 1280, 1024, 0, 0, False), ("lower", 1280, 1024, 0, 1024, True)]),
+]
+COUNTS = (650, 10)
+
+
+def xrandr(session, *args):
+    done = subprocess.run(["xrandr", *args], env=session.env, stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, timeout=30)
+    if done.returncode != 0:
+        raise harness.HarnessError(f"xrandr {' '.join(args)} failed: {done.stderr.strip()}")
+    return done.stdout
+
+
+def split_into_monitors(monitors):
+    """Splits the one Xvfb output into RandR monitors, as a desktop of several screens has."""
+
+    def prepare(session):
+        # The first monitor takes the one output, so that it replaces the monitor Xvfb made.
+        outputs = ["screen"] + ["none"] * (len(monitors) - 1)
+        for (name, width, height, x, y, primary), output in zip(monitors, outputs):
+            # About 96 dpi; a name starting with "*" makes that monitor the primary one.
+            geometry = f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{x}+{y}"
+            xrandr(session, "--setmonitor", ("*" if primary else "") + name, geometry, output)
+        listed = xrandr(session, "--listmonitors")
+        if listed.count("\n") != len(monitors) + 1:
+            raise harness.HarnessError(f"xrandr did not make the monitors: {listed!r}")
+
+    return prepare
+
+
+def check_on_primary(app, checks, row, monitor, when):
+    """Centred across the primary monitor and 10 px (150 twips) above its middle, inside it."""
+    _, width, height, x, y, _ = monitor
+    outer = harness.outer_rect(app.geometry(), app.frame_extents())
+    dx = outer.x - (x + width / 2 - outer.w / 2)
+    dy = outer.y - (y + height / 2 - outer.h / 2 - harness.px(150))
+    checks.check(f"{row}: {when}, centred on the primary monitor", abs(dx) <= 1 and abs(dy) <= 1,
+                 f"outer {outer}, off by ({dx:+g}, {dy:+g})")
+    inside = (x <= outer.x and outer.x + outer.w <= x + width
+              and y <= outer.y and outer.y + outer.h <= y + height)
+    checks.check(f"{row}: {when}, wholly inside it", inside,
+                 f"outer {outer} on the monitor {width}x{height}+{x}+{y}")
+
+
+def test(binary, checks, wm):
+    for number, (layout, screen, monitors) in enumerate(LAYOUTS):
+        row = f"{wm}, {layout}"
+        primary = next(monitor for monitor in monitors if monitor[5])
+        with harness.App(binary, f"monitors-{wm}-{number}", wm=wm, screen=screen,
+                         prepare=split_into_monitors(monitors)) as app:
+            app.screenshot("start")
+            check_on_primary(app, checks, row, primary, "at start")
+            for count in COUNTS:
+                app.build(count)
+                app.screenshot(f"build-{count}")
+                check_on_primary(app, checks, row, primary, f"after Build {count}")
+
+
+if __name__ == "__main__":
+    raise SystemExit(harness.run(test))
