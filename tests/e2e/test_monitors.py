@@ -3,6 +3,7 @@
 # and stays so after a build that grows it and one that shrinks it. One row per window
 # manager, going through the layouts of the table in turn.
 # rows: openbox xfwm4
+import shutil
 import subprocess
 
 import harness
@@ -20,6 +21,8 @@ COUNTS = (650, 10)
 
 
 def xrandr(session, *args):
+    if not shutil.which("xrandr"):
+        raise harness.HarnessError("missing xrandr: scripts/install-deps installs it")
     done = subprocess.run(["xrandr", *args], env=session.env, stdin=subprocess.DEVNULL,
                           capture_output=True, text=True, timeout=30)
     if done.returncode != 0:
