@@ -64,12 +64,12 @@ def full_screen_during_fitting(app, count):
 
 
 # A fixed-size window cannot be shown full screen at the size a build fits it to, so the build
-# returns it to its normal state first: the window managers that grant full screen to it.
+# returns it to its normal state first. Mutter refuses such a window full screen.
 BUILD_CASES = [
     ("full screen before a build", build_from_full_screen),
     ("full screen asked for during the fitting", full_screen_during_fitting),
 ]
-BUILD_CASES_UNDER = ("openbox", "xfwm4")
+BUILD_CASES_UNDER = ("openbox", "xfwm4", "kwin")
 BUILT = 650
 FULL_SCREEN_AFTER = 0.5  # seconds into the fitting
 
