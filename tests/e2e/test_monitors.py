@@ -51,6 +51,7 @@ def check_on_primary(app, checks, row, monitor, when):
     """Centred across the primary monitor and 10 px (150 twips) above its middle, inside it."""
     _, width, height, x, y, _ = monitor
     outer = harness.outer_rect(app.geometry(), app.frame_extents())
+    print(f"note: {row}: {when} the window is {outer} with its frame", flush=True)
     dx = outer.x - (x + width / 2 - outer.w / 2)
     dy = outer.y - (y + height / 2 - outer.h / 2 - harness.px(150))
     checks.check(f"{row}: {when}, centred on the primary monitor", abs(dx) <= 1 and abs(dy) <= 1,
