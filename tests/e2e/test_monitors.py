@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 # A desktop of two monitors: the window starts centred on the primary one, wholly inside it,
-# and stays so after a build that grows it and one that shrinks it. One row per window
-# manager, going through the layouts of the table in turn.
+# and stays so after a build that grows it and one that shrinks it; growing, it is centred
+# again only once it passes the primary monitor's right edge. One row per window manager,
+# going through the layouts of the table in turn.
 # rows: openbox xfwm4
 import shutil
 import subprocess
+import time
 
 import harness
 
@@ -62,6 +64,30 @@ def check_on_primary(app, checks, row, monitor, when):
                  f"outer {outer} on the monitor {width}x{height}+{x}+{y}")
 
 
+def check_grows_rightwards(app, checks, row, monitor, count, watched_for=2.0):
+    """Built up again, the window grows to the right from where it stands and is centred anew
+    only once its right edge has passed the primary monitor's right edge."""
+    _, width, _, x, _, _ = monitor
+    start = app.geometry()
+    right = app.frame_extents()[1]
+    app.type_into("edtAnzahl", str(count))
+    before = app.screenshot_quiet()
+    app.click("btnBuildArray")
+    seen, deadline = set(), time.monotonic() + watched_for
+    while time.monotonic() < deadline:
+        client = app.geometry()
+        # Grown, but not yet so far that its right edge would pass the monitor's: two pixels
+        # short, for the half twips of a centred place are rounded one way on the screen and
+        # compared unrounded.
+        if start.w < client.w and start.x + client.w + right + 2 <= x + width:
+            seen.add((client.x, client.w))
+    app.wait_settled(changed_from=before)
+    moved = sorted(sample for sample in seen if sample[0] != start.x)
+    checks.check(f"{row}: Build {count} grows the window rightwards from x = {start.x} while "
+                 "it fits the monitor", seen and not moved,
+                 f"{len(seen)} steps seen, {len(moved)} moved, at (x, width) {moved[-5:]}")
+
+
 def test(binary, checks, wm):
     for number, (layout, screen, monitors) in enumerate(LAYOUTS):
         row = f"{wm}, {layout}"
@@ -74,6 +100,7 @@ def test(binary, checks, wm):
                 app.build(count)
                 app.screenshot(f"build-{count}")
                 check_on_primary(app, checks, row, primary, f"after Build {count}")
+            check_grows_rightwards(app, checks, row, primary, COUNTS[0])
 
 
 if __name__ == "__main__":
