@@ -1,15 +1,27 @@
-// Where doCenterForm puts a window: centred across, and a little above the middle.
+// Where doCenterForm puts a window: centred across the primary screen, a little above its middle.
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 namespace app {
 
-// The 150 twips lift the window above the exact centre; they apply to the top only. Nothing
-// is clamped, so a window larger than the screen gets a negative position.
+// The 150 twips lift the window above the exact centre; they apply to the top only.
 constexpr qreal centreLiftTwips = 150.0;
 
-QPointF centredPosition(QSizeF screenTwips, QSizeF windowTwips);
+// The primary screen in twips, at its place in the desktop: the whole of it, and the part of
+// it the window manager leaves free of panels.
+struct ScreenArea
+{
+    QRectF geometry;
+    QRectF available;
+};
+
+// The window's outer top left corner. A window that fits the free area is centred on the whole
+// screen, the panels counted in. One that does not fit keeps its corner inside the free area,
+// where its title bar and the count field can still be reached; the rest of it goes past the
+// right or bottom edge.
+QPointF centredPosition(const ScreenArea& screen, QSizeF windowTwips);
 
 } // namespace app

@@ -3,6 +3,7 @@
 
 #include "app/centring.h"
 #include "app/focusreturn.h"
+#include "app/normalstate.h"
 #include "app/windowfitting.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/syscolours.h"
@@ -54,6 +55,12 @@ static_assert(sorting::namesEachCommandOnce(tabOrder),
 QSizeF twipSize(float width, float height)
 {
     return { static_cast<qreal>(width), static_cast<qreal>(height) };
+}
+
+QRectF twipRect(const toolkit::TwipRect& rect)
+{
+    return { static_cast<qreal>(rect.left), static_cast<qreal>(rect.top),
+        static_cast<qreal>(rect.width), static_cast<qreal>(rect.height) };
 }
 
 QString text(std::string_view utf8)
@@ -176,9 +183,9 @@ void frmMain::onFrameChanged()
 
 void frmMain::doCenterForm()
 {
-    const QPointF position
-        = app::centredPosition(twipSize(toolkit::screenWidthTwips(), toolkit::screenHeightTwips()),
-            twipSize(outerWidth(), outerHeight()));
+    const app::ScreenArea screen { twipRect(toolkit::screenRectTwips()),
+        twipRect(toolkit::availableRectTwips()) };
+    const QPointF position = app::centredPosition(screen, twipSize(outerWidth(), outerHeight()));
     setOuterLeft(static_cast<float>(position.x()));
     setOuterTop(static_cast<float>(position.y()));
 }
@@ -250,6 +257,7 @@ void frmMain::btnBuildArray_Click()
 
 void frmMain::fitDisplay(std::int16_t N)
 {
+    app::returnToNormalState(*this, m_pump);
     app::WindowFitting geometry(
         *this, picDisplay, *picDisplay.widget(), fraConf, m_pump, [this] { doCenterForm(); });
     valueset::fitDisplay(geometry, N);

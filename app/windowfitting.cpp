@@ -1,6 +1,7 @@
 // Forwards the fitting's reads and writes to the real widgets.
 #include "app/windowfitting.h"
 
+#include "app/normalstate.h"
 #include "toolkit/control.h"
 #include "toolkit/eventpump.h"
 #include "toolkit/form.h"
@@ -33,8 +34,22 @@ void WindowFitting::setSurfaceHeight(float twips) { m_surface.setHeight(twips); 
 float WindowFitting::frameLeft() const { return m_frame.left(); }
 void WindowFitting::setFrameLeft(float twips) { m_frame.setLeft(twips); }
 float WindowFitting::frameHeight() const { return m_frame.height(); }
-float WindowFitting::screenWidth() const { return toolkit::screenWidthTwips(); }
+// The test of the window's right edge against the screen's is made in the desktop of all
+// screens, where the primary one need not start at the left.
+float WindowFitting::screenWidth() const
+{
+    const toolkit::TwipRect screen = toolkit::screenRectTwips();
+    return screen.left + screen.width;
+}
+
 void WindowFitting::doCenterForm() { m_centre(); }
-void WindowFitting::pumpEvents() { m_pump.pump(); }
+
+// The user may make the window full screen while it grows; it is brought back at once, so that
+// the fitting's turns are shown as they go.
+void WindowFitting::pumpEvents()
+{
+    m_pump.pump();
+    returnToNormalState(m_form, m_pump);
+}
 
 } // namespace app

@@ -30,13 +30,31 @@ QRect toPixels(const TwipRect& rect)
 
 float toTwips(int pixels) { return static_cast<float>(pixels) * twipsPerPixel(); }
 
-static QSize screenPixels()
+namespace {
+const QRect fallbackScreen(0, 0, 1024, 768);
+
+QRect screenPixels()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
+    return screen ? screen->geometry() : fallbackScreen;
 }
+
+QRect availablePixels()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : fallbackScreen;
+}
+
+TwipRect twipRect(QRect pixels)
+{
+    return { toTwips(pixels.x()), toTwips(pixels.y()), toTwips(pixels.width()),
+        toTwips(pixels.height()) };
+}
+} // namespace
 
 float screenWidthTwips() { return toTwips(screenPixels().width()); }
 float screenHeightTwips() { return toTwips(screenPixels().height()); }
+TwipRect screenRectTwips() { return twipRect(screenPixels()); }
+TwipRect availableRectTwips() { return twipRect(availablePixels()); }
 
 } // namespace toolkit

@@ -28,4 +28,9 @@ float toTwips(int pixels);
 float screenWidthTwips();
 float screenHeightTwips();
 
+// The primary screen at its place in the desktop of all screens: the whole of it, and the part
+// that the window manager's panels leave free.
+TwipRect screenRectTwips();
+TwipRect availableRectTwips();
+
 } // namespace toolkit

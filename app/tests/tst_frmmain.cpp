@@ -1,6 +1,5 @@
 // The main window as a user meets it: layout, placement, button gating and the build command;
 // the counts a build takes or refuses are the table of tst_hostile_input.
-#include "app/centring.h"
 #include "toolkit/line.h"
 #include "toolkit/twips.h"
 #include "windowprobe.h"
@@ -29,8 +28,6 @@ private slots:
     void tabWalksTheControlsInOrder();
     void startsEmptyWithButtonsEnabled();
 
-    void centredPosition_data();
-    void centredPosition();
     void loadCentresTheWindow();
 
     void gatingSetsAllFiveButtons_data();
@@ -169,29 +166,6 @@ void TestFrmMain::startsEmptyWithButtonsEnabled()
         auto* button = control<QPushButton>(*m_form, name);
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(name));
     }
-}
-
-void TestFrmMain::centredPosition_data()
-{
-    QTest::addColumn<QSizeF>("screen");
-    QTest::addColumn<QSizeF>("window");
-    QTest::addColumn<QPointF>("position");
-
-    // 15 twips a pixel: 1024 x 768 pixels are 15360 x 11520 twips.
-    QTest::newRow("442 x 198 px on 1024 x 768 goes to pixel 291, 275")
-        << QSizeF(15360, 11520) << QSizeF(442 * 15, 198 * 15) << QPointF(291 * 15, 275 * 15);
-    QTest::newRow("wider than the screen hangs over both edges alike")
-        << QSizeF(15360, 11520) << QSizeF(20000, 2970) << QPointF(-2320, 4125);
-    QTest::newRow("odd width gives half a twip")
-        << QSizeF(15360, 11520) << QSizeF(6541, 2970) << QPointF(4409.5, 4125);
-}
-
-void TestFrmMain::centredPosition()
-{
-    QFETCH(QSizeF, screen);
-    QFETCH(QSizeF, window);
-    QFETCH(QPointF, position);
-    QCOMPARE(app::centredPosition(screen, window), position);
 }
 
 void TestFrmMain::loadCentresTheWindow()

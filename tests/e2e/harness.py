@@ -218,8 +218,11 @@ class App:
     """One X server with a window manager (openbox unless named) and one running sortbild, for
     the length of a with block."""
 
-    def __init__(self, binary, name, artifacts=None, wm="openbox"):
+    def __init__(self, binary, name, artifacts=None, wm="openbox", screen=SCREEN, prepare=None):
+        """screen is the X screen's size in pixels; prepare(session), where given, sets the
+        desktop up (its monitors, a panel) after the window manager and before the program."""
         self.binary = os.path.abspath(binary)
+        self.screen, self.prepare = screen, prepare
         base = artifacts or os.environ.get("E2E_ARTIFACTS") or os.path.join(os.getcwd(), "e2e")
         self.artifacts = os.path.join(base, name)
         self.wm = wm
@@ -268,12 +271,15 @@ class App:
         return self.logs[-1]
 
     def _start_session(self):
-        self.session = xsession.XSession(self.wm, SCREEN, logs=self.artifacts)
+        self.session = xsession.XSession(self.wm, self.screen, logs=self.artifacts)
         self.session.start()
         self.display = self.session.display
         self.env = self.session.env
+        if self.prepare:
+            self.prepare(self.session)
         # The pointer starts in the middle of the screen, where it would hover over a button.
-        self.x(["xdotool", "mousemove", "--sync", str(SCREEN[0] - 1), str(SCREEN[1] - 1)])
+        self.x(["xdotool", "mousemove", "--sync", str(self.screen[0] - 1),
+                str(self.screen[1] - 1)])
 
     def _start_app(self):
         self.app = subprocess.Popen([self.binary], env=self.env, stdin=subprocess.DEVNULL,

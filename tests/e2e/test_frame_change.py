@@ -7,6 +7,7 @@
 import time
 
 import harness
+from test_desktops import check_whole_picture
 
 MOVED_TO = (50, 40)
 # Mutter refuses a fixed-size window full screen; the others answer within a second.
@@ -31,6 +32,61 @@ def watch_geometry(app, seconds):
         seen.add((client.x, client.y, client.w, client.h))
         time.sleep(0.05)
     return seen
+
+
+def build_from_full_screen(app, count):
+    """Full screen first, then the build. Some window managers enlarge the window for full
+    screen; its controls stay where they were in its client area, not where a window that wide
+    would have them, so the button is clicked where it was."""
+    app.type_into("edtAnzahl", str(count))
+    layout = app.geometry()
+    full_screen(app, "add")
+    harness.wait_until(lambda: is_full_screen(app), REFUSED_AFTER, "full screen")
+    client = app.geometry()
+    x, y = app.control("btnBuildArray", layout).centre()
+    before = app.screenshot_quiet()
+    app.x(["xdotool", "mousemove", "--sync", str(client.x + x), str(client.y + y)])
+    app.x(["xdotool", "click", "1"])
+    return app.wait_settled(changed_from=before)
+
+
+def full_screen_during_fitting(app, count):
+    """The build first, and full screen asked for while the fitting grows the window."""
+    app.type_into("edtAnzahl", str(count))
+    before = app.screenshot_quiet()
+    app.click("btnBuildArray")
+    time.sleep(FULL_SCREEN_AFTER)
+    running = not any(app.buttons_enabled(app.screenshot_quiet()).values())
+    full_screen(app, "add")
+    if not running:
+        print("note: the fitting had ended before full screen was asked for", flush=True)
+    return app.wait_settled(changed_from=before)
+
+
+# A fixed-size window cannot be shown full screen at the size a build fits it to, so the build
+# returns it to its normal state first. Mutter refuses such a window full screen.
+BUILD_CASES = [
+    ("full screen before a build", build_from_full_screen),
+    ("full screen asked for during the fitting", full_screen_during_fitting),
+]
+BUILD_CASES_UNDER = ("openbox", "xfwm4", "kwin")
+BUILT = 650
+FULL_SCREEN_AFTER = 0.5  # seconds into the fitting
+
+
+def check_build_cases(app, checks, wm):
+    for case, run in BUILD_CASES:
+        if is_full_screen(app):  # left so by a case before that failed
+            full_screen(app, "remove")
+            harness.wait_until(lambda: not is_full_screen(app), 10, "the normal state")
+        app.build(10)
+        row = f"{wm}, {case}"
+        shot = run(app, BUILT)
+        app.screenshot(case.replace(" ", "-"))
+        checks.check(f"{row}: the window is back in its normal state", not is_full_screen(app),
+                     app.prop("_NET_WM_STATE"))
+        check_whole_picture(app, checks, row, shot, BUILT,
+                            lambda points: harness.value_set_problem(points, BUILT))
 
 
 def test(binary, checks, wm):
@@ -63,6 +119,8 @@ def test(binary, checks, wm):
         dx, dy = harness.centring_error(outer)
         checks.check(f"{wm}: the next build centres it again", abs(dx) <= 1 and abs(dy) <= 1,
                      f"off by ({dx:g}, {dy:g}) px")
+        if wm in BUILD_CASES_UNDER:
+            check_build_cases(app, checks, wm)
 
 
 if __name__ == "__main__":
