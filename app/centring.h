@@ -20,8 +20,8 @@ struct ScreenArea
 
 // The window's outer top left corner. A window that fits the free area is centred on the whole
 // screen, the panels counted in. One that does not fit keeps its corner inside the free area,
-// where its title bar and the count field can still be reached; the rest of it goes past the
-// right or bottom edge.
+// where its title bar and the count field can still be reached, and starts at the free area's
+// edge along a side it is too large for; the rest of it goes past the right or bottom edge.
 QPointF centredPosition(const ScreenArea& screen, QSizeF windowTwips);
 
 } // namespace app

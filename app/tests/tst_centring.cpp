@@ -57,8 +57,8 @@ void TestCentring::centredPosition_data()
         << area(0, 0, 800, 600) << area(0, 0, 800, 600) << size(929, 685) << corner(0, 0);
     QTest::newRow("wider than the screen only: left at its left, top as centred")
         << xga << xga << size(1100, 198) << corner(0, 275);
-    QTest::newRow("taller than the area above a bottom panel, its top inside: as centred")
-        << area(0, 0, 1280, 720) << area(0, 0, 1280, 680) << size(929, 685) << corner(175.5, 7.5);
+    QTest::newRow("taller than the area above a bottom panel: top at the area's top")
+        << area(0, 0, 1280, 720) << area(0, 0, 1280, 680) << size(929, 685) << corner(175.5, 0);
     QTest::newRow("too tall under a top panel: top just below the panel")
         << netbook << area(0, 30, 1024, 570) << size(929, 685) << corner(47.5, 30);
     QTest::newRow("too wide beside a left panel: left just right of the panel")
