@@ -5,6 +5,7 @@
 #include "toolkit/accessibleroles.h"
 #include "toolkit/quietsizehints.h"
 #include "toolkit/x11frame.h"
+#include "toolkit/x11grab.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -183,9 +184,10 @@ void Form::resumePaints()
 }
 
 // One change of the window's geometry between its size limits: the limits open just far
-// enough for the new size, the window takes it, and they close on it again.
+// enough for the new size, the window takes it, and they close on it again, all in one grab.
 void Form::placeWithin(const QRect& client)
 {
+    const ServerGrab whole;
     const QSize size = client.size();
     const QSize lower = size.boundedTo(minimumSize());
     const QSize upper = size.expandedTo(maximumSize());
