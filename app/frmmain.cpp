@@ -261,6 +261,8 @@ void frmMain::fitDisplay(std::int16_t N)
     app::WindowFitting geometry(
         *this, picDisplay, *picDisplay.widget(), fraConf, m_pump, [this] { doCenterForm(); });
     valueset::fitDisplay(geometry, N);
+    // A state granted after the fitting's last turn would hold its last size off the screen.
+    app::returnToNormalState(*this, m_pump);
 }
 
 // A sort before the first build has no slots to sort: the command ends at once.

@@ -54,11 +54,13 @@ def full_screen_during_fitting(app, count):
     """The build first, and full screen asked for while the fitting grows the window."""
     app.type_into("edtAnzahl", str(count))
     before = app.screenshot_quiet()
+    first = app.geometry().w
     app.click("btnBuildArray")
-    time.sleep(FULL_SCREEN_AFTER)
-    running = not any(app.buttons_enabled(app.screenshot_quiet()).values())
+    # The fitting takes about a quarter of a second: the request follows its first sizes.
+    width = harness.wait_until(lambda: app.geometry().w != first and app.geometry().w, 5,
+                               "the window to grow", interval=0.01)
     full_screen(app, "add")
-    if not running:
+    if width >= first + count - 10:
         print("note: the fitting had ended before full screen was asked for", flush=True)
     return app.wait_settled(changed_from=before)
 
@@ -71,7 +73,6 @@ BUILD_CASES = [
 ]
 BUILD_CASES_UNDER = ("openbox", "xfwm4", "kwin")
 BUILT = 650
-FULL_SCREEN_AFTER = 0.5  # seconds into the fitting
 
 
 def check_build_cases(app, checks, wm):

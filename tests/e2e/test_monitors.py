@@ -75,7 +75,11 @@ def check_grows_rightwards(app, checks, row, monitor, count, watched_for=2.0):
     app.click("btnBuildArray")
     seen, deadline = set(), time.monotonic() + watched_for
     while time.monotonic() < deadline:
+        # xwininfo reads the size and the place in two requests, and the window moves in steps
+        # of a frame: a read that a step tore apart is told by the next one differing from it.
         client = app.geometry()
+        if tuple(client) != tuple(app.geometry()):
+            continue
         # Grown, but not yet so far that its right edge would pass the monitor's: two pixels
         # short, for the half twips of a centred place are rounded one way on the screen and
         # compared unrounded.
