@@ -199,10 +199,15 @@ def wait_until(predicate, timeout, what, interval=0.1):
 
 class App:
     """One X server with a window manager (openbox unless named) and one running sortbild, for
-    the length of a with block."""
+    the length of a with block.
 
-    def __init__(self, binary, name, artifacts=None, wm="openbox"):
+    env changes the program's environment (None removes a name); popen passes more to Popen,
+    for a start with other descriptors."""
+
+    def __init__(self, binary, name, artifacts=None, wm="openbox", env=None, popen=None):
         self.binary = os.path.abspath(binary)
+        self.env_changes = env or {}
+        self.popen = popen or {}
         base = artifacts or os.environ.get("E2E_ARTIFACTS") or os.path.join(os.getcwd(), "e2e")
         self.artifacts = os.path.join(base, name)
         self.wm = wm
@@ -253,8 +258,10 @@ class App:
         self.x(["xdotool", "mousemove", "--sync", str(SCREEN[0] - 1), str(SCREEN[1] - 1)])
 
     def _start_app(self):
-        self.app = subprocess.Popen([self.binary], env=self.env, stdin=subprocess.DEVNULL,
-                                    stdout=self._log("sortbild.log"), stderr=subprocess.STDOUT)
+        env = {k: v for k, v in {**self.env, **self.env_changes}.items() if v is not None}
+        streams = dict(stdin=subprocess.DEVNULL, stdout=self._log("sortbild.log"),
+                       stderr=subprocess.STDOUT)
+        self.app = subprocess.Popen([self.binary], env=env, **{**streams, **self.popen})
         self.procs.append(self.app)
 
         def found():
