@@ -95,7 +95,8 @@ for file in usr/bin/sortbild usr/share/applications/$id.desktop \
     usr/share/icons/hicolor/256x256/apps/$id.png \
     usr/share/icons/hicolor/scalable/apps/$id.svg \
     usr/share/metainfo/$id.metainfo.xml usr/share/man/man1/sortbild.1.gz \
-    usr/share/doc/sortbild/copyright usr/share/doc/sortbild/changelog.gz; do
+    usr/share/doc/sortbild/copyright usr/share/doc/sortbild/changelog.gz \
+    usr/share/doc/sortbild/README.md.gz; do
     [[ -f $work/root/$file ]] || fail "the package lacks /$file"
 done
 [[ -x $work/root/usr/bin/sortbild ]] || fail "/usr/bin/sortbild is not executable"
