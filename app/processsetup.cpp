@@ -1,6 +1,8 @@
 // The process-level preparations of the start, each for an odd way of being started.
 #include "app/processsetup.h"
 
+#include "toolkit/sessionbus.h"
+
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -101,11 +103,13 @@ bool userBusSocketExists()
 // menu clients: dbus-launch writes ~/.dbus/session-bus/ and leaves a bus running after the
 // program ends, though the program stores nothing. An address of a kind libdbus does not know
 // makes the connection fail at once, without a launch and without a warning. Where a bus is
-// named or found, it is left alone, and screen readers reach the program through it.
+// named, found in the runtime folder or already autolaunched on the display (which libdbus
+// joins without a launch), it is left alone, and screen readers reach the program through it.
 void keepOffAbsentSessionBus()
 {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if ((address != nullptr && *address != '\0') || userBusSocketExists())
+    if ((address != nullptr && *address != '\0') || userBusSocketExists()
+        || toolkit::displayHoldsAutolaunchedBus())
         return;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }

@@ -202,12 +202,14 @@ class App:
     the length of a with block.
 
     env changes the program's environment (None removes a name); popen passes more to Popen,
-    for a start with other descriptors."""
+    for a start with other descriptors; before_start(app) runs once the X session is up."""
 
-    def __init__(self, binary, name, artifacts=None, wm="openbox", env=None, popen=None):
+    def __init__(self, binary, name, artifacts=None, wm="openbox", env=None, popen=None,
+                 before_start=None):
         self.binary = os.path.abspath(binary)
         self.env_changes = env or {}
         self.popen = popen or {}
+        self.before_start = before_start
         base = artifacts or os.environ.get("E2E_ARTIFACTS") or os.path.join(os.getcwd(), "e2e")
         self.artifacts = os.path.join(base, name)
         self.wm = wm
@@ -230,6 +232,8 @@ class App:
         os.makedirs(self.artifacts, exist_ok=True)
         try:
             self._start_session()
+            if self.before_start:
+                self.before_start(self)
             self._start_app()
         except BaseException:
             self._stop()

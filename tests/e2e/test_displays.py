@@ -26,13 +26,15 @@ X_SERVER = "a working X server"  # a display of Xvfb with openbox, started for t
 class Start:
     """How the program is started: DISPLAY and WAYLAND_DISPLAY (a name in the runtime folder;
     UNSET leaves one out), standard descriptors closed, stderr a pipe whose reader has gone, a
-    limit on its address space, or a HOME of its own with no session bus."""
+    limit on its address space, or a HOME of its own with no session bus (or with only one that
+    an earlier program autolaunched on the display)."""
     display: str = UNSET
     wayland: str = UNSET
     closed: tuple = ()
     stderr_unread: bool = False
     memory_mb: int = None
     bare_home: bool = False
+    bus_on_display: bool = False
 
 
 REFUSES = "one plain sentence and exit status 1, at once and with no core file"
@@ -62,6 +64,9 @@ ODD_STARTS = [
     # A bare X session or ssh -X: no bus address, so libdbus would autolaunch one for Qt.
     ("no session bus, a HOME of its own", Start(display=X_SERVER, bare_home=True),
      LEAVES_NOTHING),
+    # That bus is the one a screen reader on such a desktop would be found through.
+    ("a bus autolaunched on the display before, a HOME of its own",
+     Start(display=X_SERVER, bare_home=True, bus_on_display=True), LEAVES_NOTHING),
 ]
 
 
@@ -164,9 +169,37 @@ def processes_with(variable):
     return found
 
 
-def check_leaves_nothing(binary, checks, name, scratch):
+def autolaunch_bus(app, scratch):
+    """Has dbus-launch start a bus on the display for an earlier program, as libdbus does;
+    returns its address."""
+    with open("/etc/machine-id") as machine:
+        machine_id = machine.read().strip()
+    earlier_home = tempfile.mkdtemp(dir=scratch, prefix="earlier-")
+    out = subprocess.run(["dbus-launch", "--autolaunch", machine_id, "--sh-syntax"],
+                         env=dict(app.env, HOME=earlier_home), capture_output=True, timeout=30,
+                         stdin=subprocess.DEVNULL).stdout.decode()
+    for line in out.splitlines():
+        if line.startswith("DBUS_SESSION_BUS_ADDRESS="):
+            return line.split("=", 1)[1].strip("';")
+    raise harness.HarnessError(f"dbus-launch gave no address: {out!r}")
+
+
+def on_bus(address, pid):
+    """Whether the process pid holds a connection to the bus at address."""
+    def call(method, *args):
+        return subprocess.run(["dbus-send", f"--bus={address}", "--print-reply",
+                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               f"org.freedesktop.DBus.{method}", *args],
+                              capture_output=True, timeout=30).stdout.decode()
+    names = [word.strip('"') for word in call("ListNames").split() if word.startswith('":')]
+    return any(f"uint32 {pid}" in call("GetConnectionUnixProcessID", f"string:{name}")
+               for name in names)
+
+
+def check_leaves_nothing(binary, checks, name, start, scratch):
     """With no session bus anywhere, a whole run stores nothing in a HOME of its own and leaves
-    no process behind; every process the run starts inherits that HOME."""
+    no process behind; every process the run starts inherits that HOME. A bus that dbus-launch
+    left on the display earlier is joined instead."""
     if not shutil.which("dbus-launch"):
         checks.check(f"{name}: dbus-launch is there to be autolaunched", False,
                      "install dbus-x11 (scripts/install-deps e2e)")
@@ -174,8 +207,16 @@ def check_leaves_nothing(binary, checks, name, scratch):
     home = tempfile.mkdtemp(dir=scratch, prefix="home-")
     env = {"HOME": home, "XDG_CONFIG_HOME": None, "XDG_CACHE_HOME": None, "XDG_DATA_HOME": None,
            "DBUS_SESSION_BUS_ADDRESS": None}
+    buses = []
+
+    def earlier_bus(app):
+        buses.append(autolaunch_bus(app, scratch))
+
     try:
-        with harness.App(binary, "displays-home", artifacts=scratch, env=env) as app:
+        with harness.App(binary, "displays-home", artifacts=scratch, env=env,
+                         before_start=earlier_bus if start.bus_on_display else None) as app:
+            if buses:
+                checks.check(f"{name}: joins that bus", on_bus(buses[0], app.app.pid))
             app.build(159)
             app.press("btnQuickSort")
             status = app.close_via_wm()
@@ -195,7 +236,7 @@ def check_start(binary, checks, name, start, outcome, runtime, scratch):
     if outcome == OPENS:
         check_opens(binary, checks, name, start, scratch)
     elif outcome == LEAVES_NOTHING:
-        check_leaves_nothing(binary, checks, name, scratch)
+        check_leaves_nothing(binary, checks, name, start, scratch)
     elif start.display is X_SERVER:
         with xsession.XSession("openbox", logs=os.path.join(scratch, "x-refused")) as session:
             check_refused(binary, checks, name, start, runtime, scratch, session.display)
