@@ -1,5 +1,5 @@
-// What the process sets right before Qt starts: its standard descriptors, broken pipes, a first
-// thread, and the session bus it may not start for itself.
+// What the process sets before Qt starts: its standard descriptors, broken pipes, its heap, the
+// room for Qt's threads, and the session bus it may not launch for itself.
 #pragma once
 
 namespace app {

@@ -232,8 +232,17 @@ def check_leaves_nothing(binary, checks, name, start, scratch):
     checks.check(f"{name}: no process of the run is left", not left, f"left {left}")
 
 
+def sanitized(binary):
+    """Whether the program is built with AddressSanitizer, which reserves terabytes of address
+    space for its shadow memory at the start and so cannot run under any limit of it."""
+    with open(binary, "rb") as program:
+        return b"libasan.so" in program.read()
+
+
 def check_start(binary, checks, name, start, outcome, runtime, scratch):
-    if outcome == OPENS:
+    if start.memory_mb and sanitized(binary):
+        print(f"note {name}: left out, the program is built with AddressSanitizer", flush=True)
+    elif outcome == OPENS:
         check_opens(binary, checks, name, start, scratch)
     elif outcome == LEAVES_NOTHING:
         check_leaves_nothing(binary, checks, name, start, scratch)
