@@ -44,9 +44,10 @@ void shareOneHeapArena() { ::mallopt(M_ARENA_MAX, 1); }
 namespace {
 
 // What Qt maps after this point, less one thread's stack: the platform plugin, its libraries,
-// the other threads' stacks and the window's first images. Measured with Qt 6.4 under X:
-// 77 MB of address space here, 144 MB at the peak after the first paint.
-constexpr std::size_t restOfTheStart = std::size_t { 64 } << 20;
+// the other threads' stacks, and the window at its largest, after a build of 650. Measured with
+// Qt 6.4 under X: 77 MB of address space here, 144 MB at the first paint and 172 MB after a
+// build of 650 and a sort; under 155 MB that build hung when Qt could start no more threads.
+constexpr std::size_t restOfTheRun = std::size_t { 96 } << 20;
 
 void* allocateOnce(void* allocated)
 {
@@ -71,16 +72,17 @@ bool threadCanStart()
 // Under a memory limit Qt's own threads fail to start, and Qt goes on: without its X event
 // reader the window is mapped but never repaints nor answers a close, and without room for the
 // platform plugin Qt aborts with a core. A thread that cannot start here, while the room for
-// the rest is held, means Qt's would not either, and the program can still say so. Below this,
-// the dynamic loader fails before main (about 60 MB); that message is the loader's.
+// the rest of the run is held, means Qt's would not either, and the program can still say so,
+// rather than hang at its first large build. Below about 60 MB the dynamic loader fails before
+// main; that message is the loader's.
 bool roomToStart()
 {
     void* held = ::mmap(
-        nullptr, restOfTheStart, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        nullptr, restOfTheRun, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (held == MAP_FAILED)
         return false;
     const bool started = threadCanStart();
-    ::munmap(held, restOfTheStart);
+    ::munmap(held, restOfTheRun);
     return started;
 }
 
