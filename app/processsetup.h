@@ -13,7 +13,7 @@ void ignoreBrokenPipes();
 // Lets every thread allocate from the one heap the program's own thread uses.
 void shareOneHeapArena();
 
-// Whether the rest of the start fits in the address space the process may still take: a thread
+// Whether the rest of the run fits in the address space the process may still take: a thread
 // of the default stack size, the size Qt gives its own threads, beside what Qt maps next.
 bool roomToStart();
 
