@@ -1,7 +1,9 @@
-// The start-up: the display check before Qt, the application, the look, the window.
+// The start-up: the process's preparations and the display check before Qt, the application,
+// the look, the window.
 #include "app/startup.h"
 
 #include "app/frmmain.h"
+#include "app/processsetup.h"
 #include "toolkit/displaycheck.h"
 #include "toolkit/look.h"
 
@@ -13,6 +15,10 @@ namespace app {
 
 int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& beforeShow)
 {
+    // First of all, so that nothing written from here on lands in the X socket or kills us.
+    openClosedStandardDescriptors();
+    ignoreBrokenPipes();
+    shareOneHeapArena();
     // Qt aborts when it cannot reach its display; say it plainly instead.
     const toolkit::PlatformChoice choice = toolkit::choosePlatform(argc, argv);
     if (!choice.reachable) {
@@ -21,6 +27,14 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
     }
     if (!choice.platform.empty())
         setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    if (!roomToStart()) {
+        std::fputs("sortbild: the window cannot be opened, because there is not enough memory "
+                   "to start.\n",
+            stderr);
+        return 1;
+    }
+    // Before the application object, which makes Qt's D-Bus clients look for their bus.
+    keepOffAbsentSessionBus();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortbild"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.sortbild.sortbild"));

@@ -1,5 +1,5 @@
 # Install rules and the Debian package: the program, its launcher entry, its icons, its AppStream
-# metadata, its manual page, and the licence and changelog a Debian package carries.
+# metadata, its manual page, its README, and the licence and changelog a Debian package carries.
 include(GNUInstallDirs)
 
 # The launcher's desktop file id; AppStream wants it reverse-DNS, and a Wayland compositor finds
@@ -68,13 +68,23 @@ add_custom_command(OUTPUT ${sortbild_docs}/copyright
     DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${sortbild_docs_script}
     COMMENT "Writing the Debian copyright file from LICENSE"
     VERBATIM)
+# The README, which the manual page names for what it does not say itself (the tests, the
+# build, the figures), compressed as Debian wants documents of over 4 kB.
+add_custom_command(OUTPUT ${sortbild_docs}/README.md.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${sortbild_docs}/README.md
+    COMMAND gzip -9nf ${sortbild_docs}/README.md
+    DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+    COMMENT "Compressing the README"
+    VERBATIM)
 add_custom_target(package-docs
-    DEPENDS ${sortbild_docs}/sortbild.1.gz ${sortbild_docs}/changelog.gz ${sortbild_docs}/copyright)
+    DEPENDS ${sortbild_docs}/sortbild.1.gz ${sortbild_docs}/changelog.gz ${sortbild_docs}/copyright
+        ${sortbild_docs}/README.md.gz)
 # Whatever builds the program, if only its target, builds what installing it needs.
 add_dependencies(sortbild package-docs)
 
 install(FILES ${sortbild_docs}/sortbild.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${sortbild_docs}/copyright ${sortbild_docs}/changelog.gz
+        ${sortbild_docs}/README.md.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)

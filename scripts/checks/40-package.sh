@@ -29,8 +29,48 @@ fail() {
     exit 1
 }
 
+# The loader's search path of each executable: an empty entry, a relative one or $ORIGIN makes
+# the program load a library of a needed name from wherever it is started or put.
+search_path_problems() {
+    local file paths entry
+    for file in "$@"; do
+        [[ $(head -c4 "$file" | od -An -c | tr -d ' ') == 177ELF ]] || continue
+        paths=$(readelf -d "$file" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]$/\2/p')
+        [[ -n $paths ]] || continue
+        while IFS= read -r entry; do
+            [[ $entry == /* && $entry != *'$ORIGIN'* ]] || {
+                echo "${file#"$root"/}: [$paths]"
+                break
+            }
+        done < <(tr ':' '\n' <<<"$paths")
+    done
+}
+
+# A distribution's plain build of the program, as a packager configures it: its own fortify level
+# stays, the hardening flags are there, and it builds the program alone, without the tests and
+# the bench that need Qt Test and the xcb headers.
+CXXFLAGS="-O2 -D_FORTIFY_SOURCE=3" cmake -S "$root" -B "$work/plain" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >"$work/plain.log" ||
+    fail "a configure with -DBUILD_TESTING=OFF failed: $(cat "$work/plain.log")"
+program_source=$(grep -m1 '"command":.*app/main.cpp' "$work/plain/compile_commands.json")
+[[ $program_source == *"-D_FORTIFY_SOURCE=3"* && $program_source != *"_FORTIFY_SOURCE=2"* &&
+    $program_source != *"-U_FORTIFY_SOURCE"* ]] ||
+    fail "the build does not keep the flags' -D_FORTIFY_SOURCE=3: $program_source"
+for flag in -fstack-protector-strong -fstack-clash-protection -fcf-protection; do
+    [[ $program_source == *" $flag "* ]] || fail "the program is compiled without $flag"
+done
+targets=$(cmake --build "$work/plain" --target help | grep -oE '^[^ :]+: phony' | cut -d: -f1)
+extra=$(grep -E '^(sortbild-bench|tst_|memcheck)' <<<"$targets" || true)
+[[ -z $extra ]] || fail "-DBUILD_TESTING=OFF still builds $(tr '\n' ' ' <<<"$extra")"
+echo "a plain build keeps -D_FORTIFY_SOURCE=3 and builds the program alone"
+
 # The package.
-cmake --build "$build" --target sortbild
+cmake --build "$build"
+mapfile -t built < <(find "$build" -path "$build/CMakeFiles" -prune -o -type f -perm -u+x -print)
+problems=$(search_path_problems "${built[@]}")
+[[ -z $problems ]] || fail "executables of the build tree search for libraries in relative places:
+$problems"
+echo "no executable of the build tree has an empty, relative or \$ORIGIN search path"
 cpack --config "$build/CPackConfig.cmake" -B "$work/out"
 debs=("$work"/out/sortbild_*.deb)
 [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made no single sortbild_*.deb"
@@ -55,10 +95,14 @@ for file in usr/bin/sortbild usr/share/applications/$id.desktop \
     usr/share/icons/hicolor/256x256/apps/$id.png \
     usr/share/icons/hicolor/scalable/apps/$id.svg \
     usr/share/metainfo/$id.metainfo.xml usr/share/man/man1/sortbild.1.gz \
-    usr/share/doc/sortbild/copyright usr/share/doc/sortbild/changelog.gz; do
+    usr/share/doc/sortbild/copyright usr/share/doc/sortbild/changelog.gz \
+    usr/share/doc/sortbild/README.md.gz; do
     [[ -f $work/root/$file ]] || fail "the package lacks /$file"
 done
 [[ -x $work/root/usr/bin/sortbild ]] || fail "/usr/bin/sortbild is not executable"
+# The installed program finds its libraries where the system keeps them, as Debian's own do.
+! readelf -d "$work/root/usr/bin/sortbild" | grep -E '\((RUN)?PATH\)' ||
+    fail "/usr/bin/sortbild carries a library search path"
 [[ $(file -b "$work/root/usr/bin/sortbild") == *", stripped"* ]] || fail "sortbild is not stripped"
 [[ $(file -b "$icons/32x32/apps/$id.png") == "PNG image data, 32 x 32,"* ]] ||
     fail "the 32x32 icon is not a 32 x 32 PNG"
@@ -89,23 +133,15 @@ zcat "$share/man/man1/sortbild.1.gz" | grep -q "^\.TH SORTBILD 1 [0-9-]* \"sortb
 lexgrog "$share/man/man1/sortbild.1.gz" | grep -q ': "sortbild - ' ||
     fail "the manual page has no NAME line for sortbild"
 
-# Lintian, on the package as a whole. An error or a warning fails; of the informational and
-# pedantic tags only these may stay, each for its reason:
-#   hardening-no-fortify-functions: the program is built with -D_FORTIFY_SOURCE=2
-#     (cmake/Hardening.cmake), but none of its libc calls that have a checked form (read,
-#     memmove, memset) leaves glibc anything to check: either the sizes are proven safe at
-#     compile time or the buffer is container memory of no known size, so the binary holds no
-#     checked call for lintian to find.
-allowed_tags=(hardening-no-fortify-functions)
+# Lintian, on the package as a whole. An error or a warning fails, and so does any
+# informational or pedantic tag.
 lintian_status=0
 lintian --fail-on error,warning --display-info --pedantic --display-experimental "$deb" \
     >"$work/lintian.log" 2>&1 || lintian_status=$?
 cat "$work/lintian.log"
 ((lintian_status == 0)) || fail "lintian found errors or warnings"
 while read -r severity _ tag _; do
-    [[ $severity == [IPX]: ]] || continue
-    [[ " ${allowed_tags[*]} " == *" $tag "* ]] ||
-        fail "lintian tag $tag is not among the allowed ones"
+    [[ $severity != [IPX]: ]] || fail "lintian tag $tag"
 done <"$work/lintian.log"
 
 # AppStream: the metainfo alone, strict (any issue above pedantic fails), then with the launcher

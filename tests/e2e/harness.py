@@ -217,13 +217,19 @@ def wait_until(predicate, timeout, what, interval=0.1):
 
 class App:
     """One X server with a window manager (openbox unless named) and one running sortbild, for
-    the length of a with block."""
+    the length of a with block.
 
-    def __init__(self, binary, name, artifacts=None, wm="openbox", screen=SCREEN, prepare=None):
-        """screen is the X screen's size in pixels; prepare(session), where given, sets the
-        desktop up (its monitors, a panel) after the window manager and before the program."""
+    screen is the X screen's size in pixels; prepare(app), where given, sets the desktop up (its
+    monitors, a panel, a bus) once the X session is up, before the program starts. env changes
+    the program's environment (None removes a name); popen passes more to Popen, for a start
+    with other descriptors."""
+
+    def __init__(self, binary, name, artifacts=None, wm="openbox", screen=SCREEN, prepare=None,
+                 env=None, popen=None):
         self.binary = os.path.abspath(binary)
         self.screen, self.prepare = screen, prepare
+        self.env_changes = env or {}
+        self.popen = popen or {}
         base = artifacts or os.environ.get("E2E_ARTIFACTS") or os.path.join(os.getcwd(), "e2e")
         self.artifacts = os.path.join(base, name)
         self.wm = wm
@@ -277,14 +283,16 @@ class App:
         self.display = self.session.display
         self.env = self.session.env
         if self.prepare:
-            self.prepare(self.session)
+            self.prepare(self)
         # The pointer starts in the middle of the screen, where it would hover over a button.
         self.x(["xdotool", "mousemove", "--sync", str(self.screen[0] - 1),
                 str(self.screen[1] - 1)])
 
     def _start_app(self):
-        self.app = subprocess.Popen([self.binary], env=self.env, stdin=subprocess.DEVNULL,
-                                    stdout=self._log("sortbild.log"), stderr=subprocess.STDOUT)
+        env = {k: v for k, v in {**self.env, **self.env_changes}.items() if v is not None}
+        streams = dict(stdin=subprocess.DEVNULL, stdout=self._log("sortbild.log"),
+                       stderr=subprocess.STDOUT)
+        self.app = subprocess.Popen([self.binary], env=env, **{**streams, **self.popen})
         self.procs.append(self.app)
 
         def found():

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-# Started where there is no usable display, the program says so in one plain sentence and ends
-# with 1 at once; a platform the user names on the command line or in QT_QPA_PLATFORM is used.
+# Started oddly, the program either says in one plain sentence why it cannot open its window and
+# ends with 1 at once, or opens it as usual and ends with 0 when it is closed; a platform the user
+# names on the command line or in QT_QPA_PLATFORM is used.
+import dataclasses
 import os
 import resource
+import shutil
 import socket
 import subprocess
 import tempfile
@@ -16,16 +19,54 @@ ANSWERED_WITHIN = 1.0
 RUNS_FOR = 1.5  # seconds a started program must keep running to count as started
 
 UNSET = None
+X_SERVER = "a working X server"  # a display of Xvfb with openbox, started for the row
 
-# name, DISPLAY, WAYLAND_DISPLAY (a name in the runtime folder); UNSET leaves it out.
-BROKEN = [
-    ("DISPLAY unset", UNSET, UNSET),
-    ("DISPLAY empty", "", UNSET),
-    ("DISPLAY names no server (:4242)", ":4242", UNSET),
-    ("DISPLAY names a host that does not exist", "nosuchhost.invalid:0", UNSET),
-    ("DISPLAY malformed", "garbage", UNSET),
-    ("WAYLAND_DISPLAY names no socket", UNSET, "sortbild-no-such-socket"),
-    ("WAYLAND_DISPLAY names a socket no compositor listens on", UNSET, "stale"),
+
+@dataclasses.dataclass(frozen=True)
+class Start:
+    """How the program is started: DISPLAY and WAYLAND_DISPLAY (a name in the runtime folder;
+    UNSET leaves one out), standard descriptors closed, stderr a pipe whose reader has gone, a
+    limit on its address space, or a HOME of its own with no session bus (or with only one that
+    an earlier program autolaunched on the display)."""
+    display: str = UNSET
+    wayland: str = UNSET
+    closed: tuple = ()
+    stderr_unread: bool = False
+    memory_mb: int = None
+    bare_home: bool = False
+    bus_on_display: bool = False
+
+
+REFUSES = "one plain sentence and exit status 1, at once and with no core file"
+OPENS = "the window comes up, and a close through the window manager ends it with 0"
+LEAVES_NOTHING = "after a build, a sort and a close, HOME is empty and no process is left"
+
+ODD_STARTS = [
+    ("DISPLAY unset", Start(), REFUSES),
+    ("DISPLAY empty", Start(display=""), REFUSES),
+    ("DISPLAY names no server (:4242)", Start(display=":4242"), REFUSES),
+    ("DISPLAY names a host that does not exist", Start(display="nosuchhost.invalid:0"), REFUSES),
+    ("DISPLAY malformed", Start(display="garbage"), REFUSES),
+    ("WAYLAND_DISPLAY names no socket", Start(wayland="sortbild-no-such-socket"), REFUSES),
+    ("WAYLAND_DISPLAY names a socket no compositor listens on", Start(wayland="stale"),
+     REFUSES),
+    # As from some launchers and cron. Qt warns that XDG_RUNTIME_DIR is not set, and with
+    # descriptor 2 closed the X connection took it and the warning went into the X socket.
+    ("stdin closed", Start(display=X_SERVER, closed=(0,)), OPENS),
+    ("stdout closed", Start(display=X_SERVER, closed=(1,)), OPENS),
+    ("stderr closed", Start(display=X_SERVER, closed=(2,)), OPENS),
+    ("stdin, stdout and stderr closed", Start(display=X_SERVER, closed=(0, 1, 2)), OPENS),
+    ("stderr a pipe nobody reads", Start(display=X_SERVER, stderr_unread=True), OPENS),
+    # Qt's threads could not start: a window that never repainted, or Qt's abort with a core.
+    ("an address space of 100 MB", Start(display=X_SERVER, memory_mb=100), REFUSES),
+    # Enough for the program, though not for a heap arena of 64 MB for each of Qt's threads.
+    ("an address space of 250 MB", Start(display=X_SERVER, memory_mb=250), OPENS),
+    # A bare X session or ssh -X: no bus address, so libdbus would autolaunch one for Qt.
+    ("no session bus, a HOME of its own", Start(display=X_SERVER, bare_home=True),
+     LEAVES_NOTHING),
+    # That bus is the one a screen reader on such a desktop would be found through.
+    ("a bus autolaunched on the display before, a HOME of its own",
+     Start(display=X_SERVER, bare_home=True, bus_on_display=True), LEAVES_NOTHING),
 ]
 
 
@@ -36,9 +77,14 @@ def base_env(runtime):
     return env
 
 
-def allow_core():
-    """In the child: lift the core size limit, so that an abort would leave its core file."""
-    resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+def limits(memory_mb):
+    """For the child: no limit on the core size, so that an abort would leave its core file, and
+    the address space limit of the row."""
+    def apply():
+        resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+        if memory_mb:
+            resource.setrlimit(resource.RLIMIT_AS, (memory_mb << 20, memory_mb << 20))
+    return apply
 
 
 def stale_socket(runtime):
@@ -50,17 +96,17 @@ def stale_socket(runtime):
     return path
 
 
-def check_broken(binary, checks, name, display, wayland, runtime, scratch):
+def check_refused(binary, checks, name, start, runtime, scratch, display):
     env = base_env(runtime)
     if display is not UNSET:
         env["DISPLAY"] = display
-    if wayland is not UNSET:
-        env["WAYLAND_DISPLAY"] = wayland
+    if start.wayland is not UNSET:
+        env["WAYLAND_DISPLAY"] = start.wayland
     cwd = tempfile.mkdtemp(dir=scratch)
     started = time.monotonic()
     try:
         done = subprocess.run([binary], env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=30, preexec_fn=allow_core)
+                              capture_output=True, timeout=30, preexec_fn=limits(start.memory_mb))
     except subprocess.TimeoutExpired:
         checks.check(f"{name}: the program ends", False, "still running after 30 s")
         return
@@ -75,6 +121,136 @@ def check_broken(binary, checks, name, display, wayland, runtime, scratch):
     checks.check(f"{name}: no core file", not os.listdir(cwd), f"left {os.listdir(cwd)}")
     checks.check(f"{name}: answered within {ANSWERED_WITHIN:g} s", took <= ANSWERED_WITHIN,
                  f"{took:.3f} s")
+
+
+def check_opens(binary, checks, name, start, scratch):
+    """The window comes up and closes with 0, started with the row's descriptors."""
+    def prepare():
+        limits(start.memory_mb)()
+        for fd in start.closed:
+            os.close(fd)
+
+    popen = {"preexec_fn": prepare}
+    unread = None
+    if start.stderr_unread:
+        reader, unread = os.pipe()
+        os.close(reader)
+        popen["stderr"] = unread
+    # Without XDG_RUNTIME_DIR Qt writes a warning to stderr as it starts.
+    odd_descriptors = start.closed or start.stderr_unread
+    env = {"XDG_RUNTIME_DIR": None} if odd_descriptors else {}
+    try:
+        with harness.App(binary, "displays", artifacts=scratch, env=env, popen=popen) as app:
+            status = app.close_via_wm()
+    except harness.HarnessError as error:
+        checks.check(f"{name}: the window comes up", False, str(error))
+        return
+    finally:
+        if unread is not None:
+            os.close(unread)
+    checks.check(f"{name}: the window comes up", True)
+    checks.check(f"{name}: a close ends it with 0", status == 0, f"exit {status}")
+
+
+def processes_with(variable):
+    """The processes whose environment holds variable (NAME=value), by pid and name."""
+    found = []
+    needle = variable.encode() + b"\0"
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                held = needle in environ.read() + b"\0"
+            with open(f"/proc/{pid}/comm") as comm:
+                name = comm.read().strip()
+        except OSError:
+            continue
+        if held:
+            found.append(f"{pid} {name}")
+    return found
+
+
+def autolaunch_bus(app, scratch):
+    """Has dbus-launch start a bus on the display for an earlier program, as libdbus does;
+    returns its address."""
+    with open("/etc/machine-id") as machine:
+        machine_id = machine.read().strip()
+    earlier_home = tempfile.mkdtemp(dir=scratch, prefix="earlier-")
+    out = subprocess.run(["dbus-launch", "--autolaunch", machine_id, "--sh-syntax"],
+                         env=dict(app.env, HOME=earlier_home), capture_output=True, timeout=30,
+                         stdin=subprocess.DEVNULL).stdout.decode()
+    for line in out.splitlines():
+        if line.startswith("DBUS_SESSION_BUS_ADDRESS="):
+            return line.split("=", 1)[1].strip("';")
+    raise harness.HarnessError(f"dbus-launch gave no address: {out!r}")
+
+
+def on_bus(address, pid):
+    """Whether the process pid holds a connection to the bus at address."""
+    def call(method, *args):
+        return subprocess.run(["dbus-send", f"--bus={address}", "--print-reply",
+                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               f"org.freedesktop.DBus.{method}", *args],
+                              capture_output=True, timeout=30).stdout.decode()
+    names = [word.strip('"') for word in call("ListNames").split() if word.startswith('":')]
+    return any(f"uint32 {pid}" in call("GetConnectionUnixProcessID", f"string:{name}")
+               for name in names)
+
+
+def check_leaves_nothing(binary, checks, name, start, scratch):
+    """With no session bus anywhere, a whole run stores nothing in a HOME of its own and leaves
+    no process behind; every process the run starts inherits that HOME. A bus that dbus-launch
+    left on the display earlier is joined instead."""
+    if not shutil.which("dbus-launch"):
+        checks.check(f"{name}: dbus-launch is there to be autolaunched", False,
+                     "install dbus-x11 (scripts/install-deps e2e)")
+        return
+    home = tempfile.mkdtemp(dir=scratch, prefix="home-")
+    env = {"HOME": home, "XDG_CONFIG_HOME": None, "XDG_CACHE_HOME": None, "XDG_DATA_HOME": None,
+           "DBUS_SESSION_BUS_ADDRESS": None}
+    buses = []
+
+    def earlier_bus(app):
+        buses.append(autolaunch_bus(app, scratch))
+
+    try:
+        with harness.App(binary, "displays-home", artifacts=scratch, env=env,
+                         prepare=earlier_bus if start.bus_on_display else None) as app:
+            if buses:
+                checks.check(f"{name}: joins that bus", on_bus(buses[0], app.app.pid))
+            app.build(159)
+            app.press("btnQuickSort")
+            status = app.close_via_wm()
+            time.sleep(0.5)  # a bus launched for the program would be up by now
+            left = processes_with(f"HOME={home}")
+    except harness.HarnessError as error:
+        checks.check(f"{name}: a build, a sort and a close", False, str(error))
+        return
+    checks.check(f"{name}: a close ends it with 0", status == 0, f"exit {status}")
+    stored = [os.path.relpath(os.path.join(top, entry), home)
+              for top, dirs, files in os.walk(home) for entry in dirs + files]
+    checks.check(f"{name}: HOME stays empty", not stored, f"holds {stored}")
+    checks.check(f"{name}: no process of the run is left", not left, f"left {left}")
+
+
+def sanitized(binary):
+    """Whether the program is built with AddressSanitizer, which reserves terabytes of address
+    space for its shadow memory at the start and so cannot run under any limit of it."""
+    with open(binary, "rb") as program:
+        return b"libasan.so" in program.read()
+
+
+def check_start(binary, checks, name, start, outcome, runtime, scratch):
+    if start.memory_mb and sanitized(binary):
+        print(f"note {name}: left out, the program is built with AddressSanitizer", flush=True)
+    elif outcome == OPENS:
+        check_opens(binary, checks, name, start, scratch)
+    elif outcome == LEAVES_NOTHING:
+        check_leaves_nothing(binary, checks, name, start, scratch)
+    elif start.display is X_SERVER:
+        with xsession.XSession("openbox", logs=os.path.join(scratch, "x-refused")) as session:
+            check_refused(binary, checks, name, start, runtime, scratch, session.display)
+    else:
+        check_refused(binary, checks, name, start, runtime, scratch, start.display)
 
 
 def keeps_running(checks, name, argv, env, scratch):
@@ -120,8 +296,8 @@ def test(binary, checks):
         runtime = os.path.join(scratch, "runtime")
         os.mkdir(runtime, 0o700)
         stale_socket(runtime)
-        for name, display, wayland in BROKEN:
-            check_broken(binary, checks, name, display, wayland, runtime, scratch)
+        for name, start, outcome in ODD_STARTS:
+            check_start(binary, checks, name, start, outcome, runtime, scratch)
         check_chosen_platform(binary, checks, runtime, scratch)
 
 

@@ -35,7 +35,8 @@ def xrandr(session, *args):
 def split_into_monitors(monitors):
     """Splits the one Xvfb output into RandR monitors, as a desktop of several screens has."""
 
-    def prepare(session):
+    def prepare(app):
+        session = app.session
         # The first monitor takes the one output, so that it replaces the monitor Xvfb made.
         outputs = ["screen"] + ["none"] * (len(monitors) - 1)
         for (name, width, height, x, y, primary), output in zip(monitors, outputs):

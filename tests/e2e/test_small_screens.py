@@ -29,7 +29,8 @@ class Dock:
         self.lib = None
         self.dpy = None
 
-    def __call__(self, session):
+    def __call__(self, app):
+        session = app.session
         if not self.height:
             return
         lib = self.lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")

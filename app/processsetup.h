@@ -1,0 +1,23 @@
+// What the process sets before Qt starts: its standard descriptors, broken pipes, its heap, the
+// room for Qt's threads, and the session bus it may not launch for itself.
+#pragma once
+
+namespace app {
+
+// Opens /dev/null on each of descriptors 0 to 2 that is closed.
+void openClosedStandardDescriptors();
+
+// A write to a pipe nobody reads fails with EPIPE instead of ending the program.
+void ignoreBrokenPipes();
+
+// Lets every thread allocate from the one heap the program's own thread uses.
+void shareOneHeapArena();
+
+// Whether the rest of the run fits in the address space the process may still take: a thread
+// of the default stack size, the size Qt gives its own threads, beside what Qt maps next.
+bool roomToStart();
+
+// Where no session bus is named or found, tells Qt's D-Bus client that there is none.
+void keepOffAbsentSessionBus();
+
+} // namespace app
