@@ -1,0 +1,59 @@
+// Counting and spacing the server's events of one fitting.
+#include "bench/serverfigures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace bench {
+
+namespace {
+double milliseconds(std::chrono::steady_clock::duration span)
+{
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+} // namespace
+
+double perFrame(const std::vector<ServerEvent::Kind>& kinds, const std::vector<ServerEvent>& events)
+{
+    int count = 0;
+    std::optional<std::chrono::steady_clock::time_point> first, last;
+    for (const ServerEvent& event : events) {
+        if (std::find(kinds.begin(), kinds.end(), event.kind) == kinds.end())
+            continue;
+        ++count;
+        if (!first)
+            first = event.at;
+        last = event.at;
+    }
+    if (count < 2)
+        return 0;
+    const double frames = std::max(1.0, std::ceil(milliseconds(*last - *first) / frameMs));
+    return (count - 1) / frames;
+}
+
+ServerFigures serverFigures(const std::vector<ServerEvent>& events)
+{
+    ServerFigures figures;
+    std::optional<std::chrono::steady_clock::time_point> lastSize;
+    int geometry = 0, hints = 0;
+    for (const ServerEvent& event : events) {
+        if (event.kind == ServerEvent::Size) {
+            ++figures.sizes;
+            if (lastSize)
+                figures.longestGapMs
+                    = std::max(figures.longestGapMs, milliseconds(event.at - *lastSize));
+            lastSize = event.at;
+        }
+        if (event.kind == ServerEvent::Size || event.kind == ServerEvent::Place)
+            ++geometry;
+        if (event.kind == ServerEvent::Hints)
+            ++hints;
+    }
+    figures.geometryPerFrame = perFrame({ ServerEvent::Size, ServerEvent::Place }, events);
+    figures.paintsPerFrame = perFrame({ ServerEvent::WholePaint }, events);
+    figures.hintsPerGeometry = geometry ? static_cast<double>(hints) / geometry : 0;
+    return figures;
+}
+
+} // namespace bench
