@@ -3,6 +3,7 @@
 
 #include "plot/pacing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -229,6 +230,15 @@ void printTable(
                 << verdict(row, platform, judged(row, *figure, floor)) << " |\n";
         }
     }
+}
+
+std::vector<std::string> rowKeys(const Settings& settings, Kind kind)
+{
+    std::vector<std::string> keys;
+    for (const Row& row : rowsFor(settings))
+        if ((row.kinds & int(kind)) && std::find(keys.begin(), keys.end(), row.key) == keys.end())
+            keys.push_back(row.key);
+    return keys;
 }
 
 std::vector<std::string> tableGaps(

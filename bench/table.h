@@ -31,6 +31,9 @@ struct PlatformFigures
 void printTable(
     std::ostream& out, const std::vector<PlatformFigures>& platforms, const Settings& settings);
 
+// The keys of the rows that a platform of kind shows, once each.
+std::vector<std::string> rowKeys(const Settings& settings, Kind kind);
+
 // Each row that a platform of its kind ran without measuring, and each figure that no row
 // shows, one line each; none when the table is whole.
 std::vector<std::string> tableGaps(
