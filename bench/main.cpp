@@ -7,6 +7,7 @@
 #include "bench/idlebench.h"
 #include "bench/load.h"
 #include "bench/options.h"
+#include "bench/paintbench.h"
 #include "bench/settings.h"
 #include "bench/sortbench.h"
 #include "toolkit/look.h"
@@ -94,6 +95,7 @@ int measure(int argc, char** argv, const bench::Options& options)
     } else {
         add(bench::measureSorts(form, settings));
         add(bench::measureIdle(form, settings));
+        add(bench::measurePaint(settings.fitTo + 2, settings.sortRuns * 100));
     }
     printFigures(figures);
     return 0;

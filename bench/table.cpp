@@ -116,6 +116,11 @@ std::vector<Row> rowsFor(const Settings& s)
         { "close.during_sort_ms",
             "close during ShellSort: server's receipt of the request to process exit", "ms",
             Goal::AtMost, 20, true, int(Kind::X) },
+        { "surface.paint_ms",
+            text("surface: a whole paint of %d x %d through its strips of 32-bit rows; floor: Qt "
+                 "drawing its indexed image, goal on the ratio",
+                s.fitTo + 2, s.fitTo + 2),
+            "ms", Goal::AtMost, 0.5, false, quiet, On::Ratio },
     };
     addFitRows(rows, "fresh.grow", text("Build %d from %d, fresh start", s.fitTo, s.fitFrom));
     addFitRows(rows, "fresh.shrink", text("Build %d from %d, fresh start", s.fitBack, s.fitTo));
