@@ -187,8 +187,8 @@ template <class Body> void frmMain::runCommand(Body body)
     app::FocusReturn focus(this);
     try {
         body();
-        // The re-centring after the fitting is on the screen by the time the command returns.
-        applyGeometry();
+        // Whatever the command wrote last is on the screen by the time it returns.
+        landGeometry();
         focus.restore();
     } catch (const toolkit::CommandAborted&) { }
     m_running = false;
@@ -210,6 +210,9 @@ void frmMain::btnBuildArray_Click()
     }
     fitDisplay(*N);
     doCenterForm();
+    // The fitting's last size and the re-centring reach the screen as one change, painted,
+    // before the new set is made.
+    landGeometry();
     lstValues->clear();
     arrValues = valueset::buildValues(*N, m_random);
     // Slots 0 to N - 1 only: slot N holds the 0 that every set carries, and the list shows it

@@ -100,11 +100,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # window is loaded at run time, so no linker sees it and it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-# The window reads Qt's private window header, which binds the program to one Qt release.
-get_property(sortbild_qt_private_abi GLOBAL PROPERTY sortbild_qt_private_abi)
-if(sortbild_qt_private_abi)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${sortbild_qt_private_abi})")
-endif()
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/\\\\.cache/")

@@ -19,6 +19,18 @@ void QtEventPump::pump()
     m_form.applyGeometry();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     checkClose();
+    keepPace();
+}
+
+// A fitting changes the window far faster than a display shows it: once it has run a frame's
+// share ahead, it waits for the frame, in which the window takes its new size, so that the
+// user still watches it grow. Events are handled meanwhile, the close request among them.
+void QtEventPump::keepPace()
+{
+    while (const std::optional<FrameClock::Ms> wait = m_form.frameWait()) {
+        m_wait.waitUntil(DeadlineWait::Clock::now() + *wait);
+        checkClose();
+    }
 }
 
 // A close request is an event like any other: it ends the wait, and the latch then ends the

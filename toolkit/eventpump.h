@@ -34,6 +34,7 @@ public:
 
 private:
     void checkClose() const;
+    void keepPace();
 
     Form& m_form;
     DeadlineWait m_wait;

@@ -1,137 +1,46 @@
-// Outer geometry in twips over a Qt top-level widget, the Load event and the close latch.
+// Outer geometry in twips over a Qt top-level widget, paced to the display's frames, the Load
+// event and the close latch.
 #include "toolkit/form.h"
 
 #include "toolkit/accessibleroles.h"
-#include "toolkit/xatom.h"
+#include "toolkit/quietsizehints.h"
+#include "toolkit/x11frame.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
-
-#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
-#include <QtGui/private/qwindow_p.h>
-#endif
-
-#ifdef SORTBILD_HAVE_XCB
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
-#include <thread>
-#include <xcb/xcb.h>
-#endif
 
 namespace toolkit {
 
 namespace {
-QtMessageHandler previousHandler = nullptr;
+// How far the window may grow or shrink ahead of the screen before the work that sizes it
+// waits for the next frame: at 60 frames a second the largest fittings show a dozen sizes or
+// more, and a change of a few pixels takes one frame.
+constexpr int frameShare = 40;
 
-// Platforms without a window manager (offscreen) warn on every fixed size they cannot pass
-// on; the size itself is kept, so that one message is dropped.
-void dropSizeHintWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtWarningMsg && text.contains(QLatin1String("does not support propagateSizeHints")))
-        return;
-    if (previousHandler)
-        previousHandler(type, context, text);
-}
-
-QEvent::Type flushEvent()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
-void installSizeHintFilter()
-{
-    static const bool installed = [] {
-        previousHandler = qInstallMessageHandler(dropSizeHintWarning);
-        return true;
-    }();
-    (void)installed;
-}
-#ifdef SORTBILD_HAVE_XCB
-// _NET_FRAME_EXTENTS: left, right, top, bottom.
-std::optional<QMargins> frameExtents(
-    xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
-{
-    const auto cookie = xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-    std::optional<QMargins> frame;
-    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && reply->value_len == 4) {
-        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-        frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-    }
-    std::free(reply);
-    return frame;
-}
-
-bool managerOffers(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
-{
-    const xcb_atom_t supported = atomNamed(connection, "_NET_SUPPORTED");
-    const auto cookie = xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-    bool offered = false;
-    if (reply && reply->type == XCB_ATOM_ATOM) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-        offered = std::find(atoms, atoms + count, feature) != atoms + count;
-    }
-    std::free(reply);
-    return offered;
-}
-
-// Asks the window manager for the frame it will draw around the window, before the window is
-// mapped, and waits a little for the answer, so that the first placement can count it in.
-std::optional<QMargins> requestFrame(WId id)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return {};
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return {};
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
-    if (!managerOffers(connection, root, request))
-        return {};
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = static_cast<xcb_window_t>(id);
-    message.type = request;
-    xcb_send_event(connection, 0, root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-        reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    // A window manager answers at once; one that does not costs the start 50 ms at most.
-    using namespace std::chrono_literals;
-    const auto end = std::chrono::steady_clock::now() + 50ms;
-    std::optional<QMargins> frame = frameExtents(connection, message.window, extents);
-    while (!frame && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(500us);
-        frame = frameExtents(connection, message.window, extents);
-    }
-    return frame;
-}
-#endif
-
+// Where the platform draws the title bar itself, its maximize box is there even for a window
+// of a fixed size.
+bool platformDrawsTitleBar() { return QGuiApplication::platformName() != QLatin1String("xcb"); }
 } // namespace
 
 Form::Form(QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , m_rules(platformDrawsTitleBar())
+    , m_clock(std::make_unique<SystemFrameClock>())
+    , m_pacer(displayFrame, frameShare)
 {
-    installSizeHintFilter();
+    quietSizeHintWarnings();
     // A thin fixed border with the icon, its system menu and a close box; no minimize or
-    // maximize box, and setFixedSize in apply() keeps the border from being dragged.
+    // maximize box, and the fixed size that placeWithin() sets keeps the border from being
+    // dragged.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     installAccessibleRoles();
 }
+
+Form::~Form() = default;
 
 void Form::setOuterLeft(float twips) { setOuterEdge(&TwipRect::left, twips); }
 void Form::setOuterTop(float twips) { setOuterEdge(&TwipRect::top, twips); }
@@ -163,52 +72,152 @@ void Form::setClientSize(float widthTwips, float heightTwips)
     schedule();
 }
 
+void Form::setFrameClock(std::unique_ptr<FrameClock> clock) { m_clock = std::move(clock); }
+
 // A command that writes without pumping (the re-centring after the fitting) is shown once
-// control is back in the event loop.
+// control is back in the event loop, or at the frame's end.
 void Form::schedule()
 {
     m_pending = true;
-    if (m_flushPosted)
-        return;
-    m_flushPosted = true;
-    QCoreApplication::postEvent(this, new QEvent(flushEvent()));
+    if (!m_clock->waiting())
+        m_clock->callAfter(m_pacer.untilFrame(m_clock->now()), [this] { applyGeometry(); });
+}
+
+// The client area in pixels where the outer rectangle in twips puts it. Qt places a window by
+// its client area, so the frame's corner is where the program put it whatever the window
+// manager makes of a frame-relative position.
+QRect Form::wantedGeometry() const
+{
+    const QSize size(std::max(1, toPixels(m_outer.width) - m_frame.left() - m_frame.right()),
+        std::max(1, toPixels(m_outer.height) - m_frame.top() - m_frame.bottom()));
+    return { QPoint(toPixels(m_outer.left), toPixels(m_outer.top)), size };
+}
+
+int Form::aheadBy(const QRect& wanted) const
+{
+    return std::max({ std::abs(wanted.left() - m_shownPos.x()),
+        std::abs(wanted.top() - m_shownPos.y()), std::abs(wanted.width() - m_shownSize.width()),
+        std::abs(wanted.height() - m_shownSize.height()) });
 }
 
 void Form::applyGeometry()
 {
-    if (!m_pending || held())
+    if (!m_pending)
         return;
+    if (!m_rules.mayApply(window())) {
+        resumePaints();
+        return;
+    }
+    const QRect wanted = wantedGeometry();
+    if (wanted == QRect(m_shownPos, m_shownSize)) {
+        // Written back to what is shown, or moved by less than a pixel.
+        m_pending = false;
+        resumePaints();
+        return;
+    }
+    const FrameClock::Ms now = m_clock->now();
+    if (m_pacer.step(now, aheadBy(wanted)) == FramePacer::Step::Send) {
+        send(wanted);
+        resumePaints();
+        return;
+    }
+    // The widgets inside follow every twip at once, and each of their changes would repaint
+    // the window; the paint waits for the frame with the window's new size. A move repaints
+    // nothing.
+    if (wanted.size() != m_shownSize)
+        holdPaints();
+    m_clock->callAfter(m_pacer.untilFrame(now), [this] { applyGeometry(); });
+}
+
+std::optional<FrameClock::Ms> Form::frameWait()
+{
+    if (!m_pending || !m_rules.mayApply(window()))
+        return {};
+    const FrameClock::Ms now = m_clock->now();
+    if (m_pacer.step(now, aheadBy(wantedGeometry())) != FramePacer::Step::Wait)
+        return {};
+    return m_pacer.untilFrame(now);
+}
+
+void Form::landGeometry()
+{
+    if (m_pending && m_rules.mayApply(window())) {
+        m_pending = false;
+        const QRect wanted = wantedGeometry();
+        if (wanted != QRect(m_shownPos, m_shownSize)) {
+            send(wanted);
+            m_paintsHeld = true; // painted now, not at the next pump
+        }
+    }
+    resumePaints();
+}
+
+void Form::send(const QRect& wanted)
+{
     m_pending = false;
-    apply();
+    m_pacer.sent(m_clock->now());
+    if (wanted.size() != m_shownSize)
+        ++m_pixelResizes;
+    ++m_pixelGeometryChanges;
+    m_shownSize = wanted.size();
+    m_shownPos = wanted.topLeft();
+    placeWithin(wanted.translated(m_frame.left(), m_frame.top()));
+}
+
+void Form::holdPaints()
+{
+    if (m_paintsHeld)
+        return;
+    m_paintsHeld = true;
+    setUpdatesEnabled(false);
+}
+
+// The window as it now is, painted and on its way to the screen in one go.
+void Form::resumePaints()
+{
+    if (!m_paintsHeld)
+        return;
+    m_paintsHeld = false;
+    setUpdatesEnabled(true);
+    repaint();
+}
+
+// One change of the window's geometry between its size limits: the limits open just far
+// enough for the new size, the window takes it, and they close on it again.
+void Form::placeWithin(const QRect& client)
+{
+    const QSize size = client.size();
+    const QSize lower = size.boundedTo(minimumSize());
+    const QSize upper = size.expandedTo(maximumSize());
+    if (lower != minimumSize())
+        setMinimumSize(lower);
+    if (upper != maximumSize())
+        setMaximumSize(upper);
+    setGeometry(client);
+    if (minimumSize() != size)
+        setMinimumSize(size);
+    if (maximumSize() != size)
+        setMaximumSize(size);
 }
 
 void Form::setVisible(bool visible)
 {
     if (visible && !m_loaded) {
         m_loaded = true;
-#ifdef SORTBILD_HAVE_XCB
         // Load places the window with its frame, where the window manager says so beforehand.
         // A foretold frame is no news to Load; the frame seen once the window is mapped is,
         // where it differs.
-        if (const std::optional<QMargins> frame = requestFrame(winId())) {
+        if (const std::optional<QMargins> frame = foretellFrame(winId())) {
             m_frameForetold = true;
-            m_frameKnown = false;
-            takeFrame(*frame);
-            m_frameKnown = true;
+            takeFrame(*frame, false);
         }
-#endif
         onLoad();
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &Form::followStateRequest);
     }
     // The window is mapped with the size and place written so far.
     if (visible && m_pending) {
-        m_pending = false;
-        apply();
-    }
-    if (visible && !m_watchingStates) {
-        m_watchingStates = true;
-        if (!windowHandle())
-            create();
-        connect(windowHandle(), &QWindow::windowStateChanged, this, &Form::followStateRequest);
+        const QRect wanted = wantedGeometry();
+        send(wanted);
     }
     QWidget::setVisible(visible);
 }
@@ -216,28 +225,17 @@ void Form::setVisible(bool visible)
 // The window has a fixed size and offers no maximize box, but Qt's own title bar on Wayland
 // draws one, and a compositor ends the program of a maximized window that does not fill the
 // area it was given. So the size limits are lifted as such a request leaves and the maximized
-// state is met; the window's own size and limits come back with the normal state. An X window
-// manager sizes such a window itself, and would keep the frame of a resizable one after it.
+// state is met; the window's own size and limits come back with the normal state.
 void Form::followStateRequest(Qt::WindowState state)
 {
-    if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)
-        return;
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        return;
-    m_limitsLifted = true;
-    sendSizeLimits(QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    if (m_rules.liftLimitsFor(state))
+        sendSizeLimits(QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
-// Size limits that go out at once, on their own, rather than with the next resize.
 void Form::sendSizeLimits(QSize minimum, QSize maximum)
 {
-#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
-    windowHandle()->setMinimumSize(minimum);
-    windowHandle()->setMaximumSize(maximum);
-#else
     setMinimumSize(minimum);
     setMaximumSize(maximum);
-#endif
 }
 
 // Restored from the task bar, or from a maximized state: what the commands wrote meanwhile is
@@ -245,36 +243,26 @@ void Form::sendSizeLimits(QSize minimum, QSize maximum)
 void Form::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || held())
+    if (event->type() != QEvent::WindowStateChange)
         return;
-    if (m_limitsLifted) {
-        m_limitsLifted = false;
+    switch (m_rules.stateChanged(window())) {
+    case GeometryRules::Return::Hold:
+        return;
+    case GeometryRules::Return::RestoreLimitsAndApply:
         // The window often comes back to the very geometry it had, for which Qt sends nothing.
         sendSizeLimits(m_shownSize, m_shownSize);
         m_shownSize = QSize();
         m_pending = true;
+        break;
+    case GeometryRules::Return::Apply:
+        break;
     }
     applyGeometry();
 }
 
-// Qt maps a minimized window again when its geometry changes, and a maximized one must keep
-// the size it was given.
-bool Form::held() const
+GeometryRules::Window Form::window() const
 {
-    return isVisible()
-        && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
-// Full screen, maximized, or larger than it asked to be, the window is where the window manager
-// keeps it for that state, with the frame of that state. Some window managers enlarge and move
-// it before they say which state it is in, others leave the state before they move it back;
-// either way the place and frame to come back to are the ones it had before. A window kept
-// smaller than it asked, on a small screen, still follows its frame and the user's moves.
-bool Form::inOwnGeometry() const
-{
-    const bool enlarged = m_shownSize.isValid()
-        && (width() > m_shownSize.width() || height() > m_shownSize.height());
-    return !held() && !m_limitsLifted && !enlarged;
+    return { windowState(), isVisible(), m_shownSize, size() };
 }
 
 void Form::closeEvent(QCloseEvent* event)
@@ -285,30 +273,29 @@ void Form::closeEvent(QCloseEvent* event)
 
 bool Form::event(QEvent* event)
 {
-    if (event->type() == flushEvent()) {
-        m_flushPosted = false;
-        applyGeometry();
-        return true;
-    }
     const bool result = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
-        if (!inOwnGeometry())
-            break;
-        followFrame();
-        if (event->spontaneous())
-            followMove();
+        follow(m_rules.moved(window(), event->spontaneous()));
         break;
     case QEvent::Show:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-        if (inOwnGeometry())
-            followFrame();
+        follow(m_rules.resized(window()));
         break;
     default:
         break;
     }
     return result;
+}
+
+void Form::follow(GeometryRules::Follow follow)
+{
+    if (follow == GeometryRules::Follow::Nothing)
+        return;
+    followFrame();
+    if (follow == GeometryRules::Follow::FrameAndPlace)
+        followMove();
 }
 
 // The frame's top left corner, where the window manager has the window now.
@@ -346,10 +333,10 @@ void Form::followFrame()
     if (m_frameForetold && frame.isNull())
         return;
     m_frameForetold = false;
-    takeFrame(frame);
+    takeFrame(frame, true);
 }
 
-void Form::takeFrame(QMargins frame)
+void Form::takeFrame(QMargins frame, bool report)
 {
     if (frame == m_frame)
         return;
@@ -358,44 +345,8 @@ void Form::takeFrame(QMargins frame)
     m_frame = frame;
     if (isVisible())
         followMove();
-    if (m_frameKnown)
+    if (report)
         onFrameChanged();
-}
-
-// One change of the window's geometry: the size limits travel with the resize, and the
-// position goes with it. Qt places a window by its client area, so the frame's corner is
-// where the program put it whatever the window manager makes of a frame-relative position.
-void Form::apply()
-{
-    const QSize size(std::max(1, toPixels(m_outer.width) - m_frame.left() - m_frame.right()),
-        std::max(1, toPixels(m_outer.height) - m_frame.top() - m_frame.bottom()));
-    const QPoint corner(toPixels(m_outer.left), toPixels(m_outer.top));
-    if (size == m_shownSize && corner == m_shownPos)
-        return;
-    if (size != m_shownSize) {
-        ++m_pixelResizes;
-        setSizeLimits(size);
-    }
-    ++m_pixelGeometryChanges;
-    m_shownSize = size;
-    m_shownPos = corner;
-    setGeometry(QRect(corner + QPoint(m_frame.left(), m_frame.top()), size));
-}
-
-// Qt's setFixedSize sends the minimum, the maximum and then the size to the window manager as
-// three changes of the window's hints, each answered by the window manager. Written straight
-// into the window, the limits go out with the resize that follows, as one change.
-void Form::setSizeLimits(QSize size)
-{
-#ifdef SORTBILD_HAVE_QWINDOW_PRIVATE
-    if (!windowHandle())
-        create();
-    QWindowPrivate* window = QWindowPrivate::get(windowHandle());
-    window->minimumSize = size;
-    window->maximumSize = size;
-#else
-    setFixedSize(size);
-#endif
 }
 
 } // namespace toolkit

@@ -2,10 +2,15 @@
 // held in twips; it raises Load before it is first shown and latches a close request.
 #pragma once
 
+#include "toolkit/frameclock.h"
+#include "toolkit/framepacer.h"
+#include "toolkit/geometryrules.h"
 #include "toolkit/twips.h"
 
 #include <QMargins>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 namespace toolkit {
 
@@ -14,9 +19,10 @@ class Form : public QWidget
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
 
     // The outer rectangle in twips, read back exactly as written. What is written reaches the
-    // screen as one change at the next event pump, or when control returns to the event loop.
+    // screen at the next event pump, at most once a frame of the display.
     float outerLeft() const { return m_outer.left; }
     float outerTop() const { return m_outer.top; }
     float outerWidth() const { return m_outer.width; }
@@ -33,9 +39,15 @@ public:
     // Sizes the window so that its client area is this large, whatever the frame adds.
     void setClientSize(float widthTwips, float heightTwips);
 
-    // Shows what has been written since the last call; the event pump calls it first. A
+    // Shows what has been written since the last change went out, once a frame has passed since
+    // then; until that frame the window's paints wait with it. The event pump calls it first. A
     // minimized or maximized window keeps it until it is back in its normal state.
     void applyGeometry();
+    // How long the work that writes the geometry should wait for the display: set once what is
+    // written has run a frame's share ahead of what the screen shows.
+    std::optional<FrameClock::Ms> frameWait();
+    // Shows what has been written now, whatever the pace, painted: the end of a burst.
+    void landGeometry();
 
     // Set once the user has asked to close the window; a command that is running sees it in
     // the event pump and unwinds.
@@ -45,6 +57,9 @@ public:
     int pixelResizes() const { return m_pixelResizes; }
     // How often its pixel size or place changed, each sent to the window system as one change.
     int pixelGeometryChanges() const { return m_pixelGeometryChanges; }
+
+    // The clock that paces the geometry; set before the window is shown.
+    void setFrameClock(std::unique_ptr<FrameClock> clock);
 
     void setVisible(bool visible) override;
 
@@ -62,15 +77,19 @@ protected:
 private:
     void schedule();
     void setOuterEdge(float TwipRect::*edge, float twips);
-    void apply();
-    void setSizeLimits(QSize size);
+    QRect wantedGeometry() const;
+    int aheadBy(const QRect& wanted) const;
+    void send(const QRect& wanted);
+    void holdPaints();
+    void resumePaints();
+    void placeWithin(const QRect& client);
     void sendSizeLimits(QSize minimum, QSize maximum);
     void followStateRequest(Qt::WindowState state);
-    bool held() const;
-    bool inOwnGeometry() const;
+    GeometryRules::Window window() const;
+    void follow(GeometryRules::Follow follow);
     QPoint shownCorner() const;
     void followFrame();
-    void takeFrame(QMargins frame);
+    void takeFrame(QMargins frame, bool report);
     void followMove();
     QMargins frameMargins() const;
 
@@ -78,12 +97,12 @@ private:
     QMargins m_frame;
     QPoint m_shownPos { INT_MIN, INT_MIN };
     QSize m_shownSize;
-    bool m_pending = false;
-    bool m_flushPosted = false;
-    bool m_watchingStates = false;
-    bool m_limitsLifted = false;
-    bool m_frameForetold = false;
-    bool m_frameKnown = true; // a change of frame is reported to onFrameChanged
+    GeometryRules m_rules;
+    std::unique_ptr<FrameClock> m_clock;
+    FramePacer m_pacer;
+    bool m_pending = false; // written and not yet shown
+    bool m_paintsHeld = false; // the window paints again with the change that waits
+    bool m_frameForetold = false; // the window manager's answer, until Qt learns the frame
     bool m_loaded = false;
     bool m_closeRequested = false;
     int m_pixelResizes = 0;

@@ -1,5 +1,5 @@
-// The clock and the alarm behind the surface's one paint a frame, behind a seam so that a test
-// can turn the time by hand.
+// The clock and the alarm behind the one paint and the one window change a frame, behind a seam
+// so that a test can turn the time by hand.
 #pragma once
 
 #include <QElapsedTimer>
@@ -36,5 +36,8 @@ private:
     QTimer m_timer;
     std::function<void()> m_alarm;
 };
+
+// About one frame of a 60 Hz display: more changes than that a second nobody sees.
+inline constexpr FrameClock::Ms displayFrame { 16 };
 
 } // namespace toolkit

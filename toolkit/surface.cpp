@@ -10,8 +10,7 @@
 namespace toolkit {
 
 namespace {
-// About one frame of a 60 Hz display: more repaints than that a second nobody sees.
-constexpr FrameClock::Ms frame(16);
+constexpr FrameClock::Ms frame = displayFrame;
 // A region of more rectangles than this costs more to merge than its bounding box to paint.
 constexpr int mostRects = 32;
 // Room the image grows by beyond the size that outgrew it, so that the display fitting, one

@@ -50,13 +50,23 @@ def running(app, checks, situation):
                         f"enabled: {[name for name, on in enabled.items() if on]}")
 
 
+def growing(app, checks, situation, first):
+    """The fitting is under way: the window has left its first width and not reached its last,
+    652 pixels of surface and the layout beside it. A fitting takes a fifth of a second, so the
+    close follows at once."""
+    width = harness.wait_until(lambda: app.geometry().w != first.w and app.geometry().w, 5,
+                               "the window to grow", interval=0.01)
+    return checks.check(f"{situation}: closed while the command runs",
+                        first.w < width < first.w + 652 - 161, f"width {width}")
+
+
 def during_fitting(binary, checks):
     situation = "fitting 159 to 650, Alt+F4"
     with harness.App(binary, "close-fitting") as app:
         app.type_into("edtAnzahl", "650")
+        first = app.geometry()
         app.click("btnBuildArray")
-        time.sleep(0.3)
-        running(app, checks, situation)
+        growing(app, checks, situation, first)
         ended(app, lambda: alt_f4(app), checks, situation)
 
 

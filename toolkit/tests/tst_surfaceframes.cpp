@@ -1,12 +1,11 @@
 // Tests of how the surface brings its pixels to the screen: one paint a frame, nothing lost
 // at the end of a burst, and nothing at all while nothing changes.
-#include "toolkit/frameclock.h"
+#include "handclock.h"
 #include "toolkit/surface.h"
 
 #include <QPaintEvent>
 #include <QTest>
 #include <memory>
-#include <utility>
 #include <vector>
 
 using Ms = toolkit::FrameClock::Ms;
@@ -28,31 +27,6 @@ protected:
             paints.push_back(static_cast<QPaintEvent*>(event)->region());
         return false;
     }
-};
-
-// Time that moves only when the test turns it; the alarm goes off as its instant is passed.
-class HandClock final : public toolkit::FrameClock
-{
-public:
-    Ms now() override { return m_now; }
-    void callAfter(Ms delay, std::function<void()> alarm) override
-    {
-        m_due = m_now + delay;
-        m_alarm = std::move(alarm);
-    }
-    bool waiting() const override { return static_cast<bool>(m_alarm); }
-
-    void advance(Ms by)
-    {
-        m_now += by;
-        if (m_alarm && m_now >= m_due)
-            std::exchange(m_alarm, nullptr)();
-    }
-
-private:
-    Ms m_now { 1000 };
-    Ms m_due { 0 };
-    std::function<void()> m_alarm;
 };
 
 QRegion paintedSince(const PaintLog& log, std::size_t first)

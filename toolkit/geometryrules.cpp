@@ -1,0 +1,59 @@
+// The rules behind the window's geometry, each learnt from a window manager that needed it.
+#include "toolkit/geometryrules.h"
+
+namespace toolkit {
+
+// Qt maps a minimized window again when its geometry changes, and a maximized or full-screen
+// one must keep the size it was given.
+bool GeometryRules::held(const Window& window) const
+{
+    return window.visible
+        && (window.state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+// Full screen, maximized, or larger than it asked to be, the window is where the window manager
+// keeps it for that state, with the frame of that state. Some window managers enlarge and move
+// it before they say which state it is in, others leave the state before they move it back;
+// either way the place and frame to come back to are the ones it had before. A window kept
+// smaller than it asked, on a small screen, still follows its frame and the user's moves.
+bool GeometryRules::inOwnGeometry(const Window& window) const
+{
+    const bool enlarged = window.asked.isValid()
+        && (window.shown.width() > window.asked.width()
+            || window.shown.height() > window.asked.height());
+    return !held(window) && !m_limitsLifted && !enlarged;
+}
+
+GeometryRules::Follow GeometryRules::moved(const Window& window, bool byUser) const
+{
+    if (!inOwnGeometry(window))
+        return Follow::Nothing;
+    return byUser ? Follow::FrameAndPlace : Follow::Frame;
+}
+
+GeometryRules::Follow GeometryRules::resized(const Window& window) const
+{
+    return inOwnGeometry(window) ? Follow::Frame : Follow::Nothing;
+}
+
+// An X window manager sizes a maximized window itself, and would keep the frame of a resizable
+// one after it, so the limits stay there.
+bool GeometryRules::liftLimitsFor(Qt::WindowState requested)
+{
+    if (!m_liftsLimits || (requested != Qt::WindowMaximized && requested != Qt::WindowFullScreen))
+        return false;
+    m_limitsLifted = true;
+    return true;
+}
+
+GeometryRules::Return GeometryRules::stateChanged(const Window& window)
+{
+    if (held(window))
+        return Return::Hold;
+    if (!m_limitsLifted)
+        return Return::Apply;
+    m_limitsLifted = false;
+    return Return::RestoreLimitsAndApply;
+}
+
+} // namespace toolkit

@@ -1,0 +1,140 @@
+// Tests of how the window's own geometry reaches the screen in a burst of changes such as the
+// display fitting: one change and one paint a frame, the burst waiting for the next frame once
+// it has run a frame's share ahead of the screen, and its last write always landing.
+#include "handclock.h"
+#include "toolkit/form.h"
+#include "toolkit/twips.h"
+
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+using Ms = toolkit::FrameClock::Ms;
+
+namespace {
+
+constexpr Ms frame = toolkit::displayFrame;
+constexpr int share = 40; // pixels the window may run ahead of the screen
+
+// Counts the paints of one widget.
+class PaintCount final : public QObject
+{
+public:
+    explicit PaintCount(QWidget& widget)
+        : m_widget(widget)
+    {
+        widget.installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+};
+
+} // namespace
+
+class TestWindowFrames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void burstIsPacedToFrames_data();
+    void burstIsPacedToFrames();
+};
+
+void TestWindowFrames::burstIsPacedToFrames_data()
+{
+    QTest::addColumn<int>("pixels"); // the change of the window's width and height
+    QTest::addColumn<int>("turnsPerMs"); // how many turns take a millisecond; 0: no time at all
+    QTest::addColumn<int>("leastWaits");
+
+    QTest::newRow("grows 491 px, turns take no time: a dozen frames") << 491 << 0 << 12;
+    QTest::newRow("shrinks 640 px, turns take no time: sixteen frames") << -640 << 0 << 15;
+    QTest::newRow("grows 3 px: no wait, one frame") << 3 << 0 << 0;
+    QTest::newRow("grows 491 px on a slow machine: never ahead, never waits") << 491 << 10 << 0;
+    QTest::newRow("shrinks 100 px, 100 turns a ms") << -100 << 100 << 1;
+}
+
+// The loop below is the fitting's: a twip a turn on the window and a child that follows it in
+// pixels at once, then the pump with its wait for the frame, the clock turned by the wait alone
+// or by the turns' own cost.
+void TestWindowFrames::burstIsPacedToFrames()
+{
+    QFETCH(int, pixels);
+    QFETCH(int, turnsPerMs);
+    QFETCH(int, leastWaits);
+    toolkit::Form form;
+    auto* inside = new QWidget(&form);
+    inside->setAutoFillBackground(true);
+    auto owned = std::make_unique<HandClock>();
+    HandClock& clock = *owned;
+    form.setFrameClock(std::move(owned));
+    const int start = pixels > 0 ? 200 : 700;
+    form.setClientSize(toolkit::toTwips(start), toolkit::toTwips(start));
+    inside->resize(start, start);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    clock.advance(frame);
+    QCoreApplication::processEvents();
+    const PaintCount count(*inside);
+    const int frameWidth = toolkit::toPixels(form.outerWidth()) - form.width();
+    std::vector<Ms> sentAt;
+    std::vector<int> widths;
+    int waits = 0;
+    int changesSeen = form.pixelGeometryChanges();
+    // A change goes out in the pump or at the frame's end, as the clock is turned.
+    const auto noteChanges = [&] {
+        for (; changesSeen < form.pixelGeometryChanges(); ++changesSeen) {
+            sentAt.push_back(clock.now());
+            widths.push_back(form.width());
+        }
+    };
+
+    const int turns = std::abs(pixels) * static_cast<int>(toolkit::twipsPerPixel());
+    const float step = pixels > 0 ? 1.0f : -1.0f;
+    for (int turn = 1; turn <= turns; ++turn) {
+        form.setOuterWidth(form.outerWidth() + step);
+        form.setOuterHeight(form.outerHeight() + step);
+        const int wanted = toolkit::toPixels(form.outerWidth()) - frameWidth;
+        inside->resize(wanted, wanted);
+        form.applyGeometry();
+        QCoreApplication::processEvents();
+        while (const auto wait = form.frameWait()) {
+            ++waits;
+            clock.advance(*wait);
+            QCoreApplication::processEvents();
+        }
+        noteChanges();
+        QVERIFY2(std::abs(form.width() - wanted) < share, qPrintable(QString::number(turn)));
+        if (turnsPerMs > 0 && turn % turnsPerMs == 0) {
+            clock.advance(Ms(1));
+            noteChanges();
+        }
+    }
+    form.landGeometry();
+    const std::size_t paced = sentAt.size();
+    noteChanges();
+
+    QCOMPARE(form.width(), start + pixels);
+    QCOMPARE(form.height(), start + pixels);
+    for (std::size_t i = 1; i < paced; ++i)
+        QVERIFY2(sentAt[i] - sentAt[i - 1] >= frame, qPrintable(QString::number(i)));
+    QVERIFY(std::is_sorted(widths.begin(), widths.end(),
+        [pixels](int a, int b) { return pixels > 0 ? a < b : a > b; }));
+    QVERIFY2(waits >= leastWaits, qPrintable(QString::number(waits)));
+    // One paint for every change that went out.
+    QVERIFY2(count.paints <= static_cast<int>(sentAt.size()),
+        qPrintable(QStringLiteral("%1 paints, %2 changes").arg(count.paints).arg(sentAt.size())));
+}
+
+QTEST_MAIN(TestWindowFrames)
+#include "tst_windowframes.moc"
