@@ -4,13 +4,15 @@
 #pragma once
 
 #include "bench/serverwatch.h"
+#include "toolkit/frameclock.h"
 
 #include <vector>
 
 namespace bench {
 
-// A frame of a 60 Hz display, as the program's frame clock counts it.
-inline constexpr double frameMs = 16;
+// A frame of the display, as the program's frame clock counts it.
+inline constexpr double frameMs
+    = std::chrono::duration<double, std::milli>(toolkit::displayFrame).count();
 
 struct ServerFigures
 {

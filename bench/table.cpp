@@ -2,6 +2,7 @@
 #include "bench/table.h"
 
 #include "plot/pacing.h"
+#include "toolkit/frameclock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,12 +52,13 @@ void addFitRows(std::vector<Row>& rows, const std::string& name, const std::stri
         Goal::AtMost, 0.35, fits);
     add("sizes", "visible sizes (window sizes the X server saw)", "", Goal::AtLeast, 10, xFits);
     add("longest_gap_ms", "longest gap between two visible sizes", "ms", Goal::AtMost, 34, xFits);
+    const double frame = std::chrono::duration<double, std::milli>(toolkit::displayFrame).count();
     add("geometry_per_frame",
-        text("geometry changes reaching the server per %.0f ms frame, the last aside", 16.0), "",
+        text("geometry changes reaching the server per %.0f ms frame, the last aside", frame), "",
         Goal::AtMost, 1, xFits);
     add("paints_per_frame",
-        text("whole-window paints reaching the server per %.0f ms frame, the last aside", 16.0), "",
-        Goal::AtMost, 1, xFits);
+        text("whole-window paints reaching the server per %.0f ms frame, the last aside", frame),
+        "", Goal::AtMost, 1, xFits);
     add("hints_per_geometry", "WM_NORMAL_HINTS changes per visible size or place", "", Goal::AtMost,
         1, xFits);
     add("turns_per_s", "turns a second", "/s", Goal::None, 0, fits);
