@@ -32,11 +32,28 @@ double perFrame(const std::vector<ServerEvent::Kind>& kinds, const std::vector<S
     return (count - 1) / frames;
 }
 
+// A change of size and place reaches the second client as two notices, the server's of the
+// size and the window manager's of the place, a moment apart; they count as one change.
+std::vector<ServerEvent> geometryChanges(const std::vector<ServerEvent>& events)
+{
+    constexpr auto together = std::chrono::milliseconds(2);
+    std::vector<ServerEvent> changes;
+    std::optional<std::chrono::steady_clock::time_point> lastSize;
+    for (const ServerEvent& event : events) {
+        if (event.kind == ServerEvent::Size)
+            lastSize = event.at;
+        if (event.kind == ServerEvent::Size
+            || (event.kind == ServerEvent::Place && !(lastSize && event.at - *lastSize < together)))
+            changes.push_back(event);
+    }
+    return changes;
+}
+
 ServerFigures serverFigures(const std::vector<ServerEvent>& events)
 {
     ServerFigures figures;
     std::optional<std::chrono::steady_clock::time_point> lastSize;
-    int geometry = 0, hints = 0;
+    int hints = 0;
     for (const ServerEvent& event : events) {
         if (event.kind == ServerEvent::Size) {
             ++figures.sizes;
@@ -45,14 +62,14 @@ ServerFigures serverFigures(const std::vector<ServerEvent>& events)
                     = std::max(figures.longestGapMs, milliseconds(event.at - *lastSize));
             lastSize = event.at;
         }
-        if (event.kind == ServerEvent::Size || event.kind == ServerEvent::Place)
-            ++geometry;
         if (event.kind == ServerEvent::Hints)
             ++hints;
     }
-    figures.geometryPerFrame = perFrame({ ServerEvent::Size, ServerEvent::Place }, events);
+    const std::vector<ServerEvent> changes = geometryChanges(events);
+    figures.geometryPerFrame = perFrame({ ServerEvent::Size, ServerEvent::Place }, changes);
     figures.paintsPerFrame = perFrame({ ServerEvent::WholePaint }, events);
-    figures.hintsPerGeometry = geometry ? static_cast<double>(hints) / geometry : 0;
+    figures.hintsPerGeometry
+        = changes.empty() ? 0 : static_cast<double>(hints) / static_cast<double>(changes.size());
     return figures;
 }
 

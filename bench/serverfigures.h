@@ -29,6 +29,10 @@ struct ServerFigures
 double perFrame(
     const std::vector<ServerEvent::Kind>& kinds, const std::vector<ServerEvent>& events);
 
+// The changes of size or place among events, a size and the place that follows it at once
+// counting as one.
+std::vector<ServerEvent> geometryChanges(const std::vector<ServerEvent>& events);
+
 ServerFigures serverFigures(const std::vector<ServerEvent>& events);
 
 } // namespace bench

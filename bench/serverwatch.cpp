@@ -125,6 +125,11 @@ void ServerWatch::watch(std::uint32_t window)
         = xcb_get_geometry_reply(s.x, xcb_get_geometry(s.x, window), nullptr);
     s.size = geometry ? QSize(geometry->width, geometry->height) : QSize();
     std::free(geometry);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(s.x)).data->root;
+    xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
+        s.x, xcb_translate_coordinates(s.x, window, root, 0, 0), nullptr);
+    s.place = corner ? QPoint(corner->dst_x, corner->dst_y) : QPoint();
+    std::free(corner);
     s.reader = std::thread([&s] { s.read(); });
 }
 
