@@ -47,8 +47,9 @@ CONTROLS = {
 COMMAND_BUTTONS = ("btnBuildArray", "btnAuswahl", "btnAustausch", "btnShellSort", "btnQuickSort")
 DESIGN_CLIENT_WIDTH = 6540
 
-# Window managers whose screen under Xvfb lags behind the window: screenshots read the window.
-WINDOW_CONTENTS_ONLY = {"mutter"}
+# Window managers whose screen under Xvfb lags behind the window, and the compositors whose
+# Xwayland has no picture on its root window (each window is its own): screenshots read the window.
+WINDOW_CONTENTS_ONLY = {"mutter", "weston-xwayland", "mutter-wayland"}
 
 # Enabled button text is near black; disabled text is a light grey.
 ENABLED_TEXT_MAX_LEVEL = 100

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 # One X session for tests and scripts: a private Xvfb and a window manager chosen by name.
 """Starts Xvfb on a free display (-displayfd) and a window manager, and waits until the manager
-really manages windows; stops all of it again, on an error and on SIGTERM too.
+really manages windows; stops all of it again, on an error and on SIGTERM too. The Wayland kinds
+(COMPOSITORS) start a compositor with its own Xwayland instead, and the session's display is
+that Xwayland's: the program meets X as it does on a Wayland desktop.
 
 From Python:
 
@@ -18,15 +20,18 @@ From a shell script, as a child that holds the session until it is terminated:
 
     python3 tests/e2e/xsession.py run --wm xfwm4 -- command args...
 
+    python3 tests/e2e/xsession.py serve --wm mutter-wayland --screen 1280x1024 >"$work/xsession" &
+
 The manager counts as ready when it has set _NET_SUPPORTING_WM_CHECK on the root window and
-has framed a probe window (its _NET_FRAME_EXTENTS are set); a compositing manager must own the
-compositing selection before the probe counts. Only then has it settled on the decoration and
-the frame sizes that the program's window will get.
+has framed a probe window (its _NET_FRAME_EXTENTS are set; under a compositor, its WM_STATE); a
+compositing manager must own the compositing selection before the probe counts. Only then has
+it settled on the decoration and the frame sizes that the program's window will get.
 """
 import argparse
 import ctypes
 import ctypes.util
 import os
+import re
 import select
 import shutil
 import signal
@@ -60,6 +65,15 @@ MANAGERS = {
     "icewm": Manager(["icewm"]),
 }
 
+# Wayland desktops with their own Xwayland, by the name a test row uses, and the tools each needs.
+# The session's X display is that Xwayland's, where the compositor is the window manager; weston
+# draws into a window of Xvfb, mutter (GNOME on Wayland) runs headless on a virtual monitor.
+COMPOSITORS = {
+    "weston-xwayland": ["Xvfb", "weston", "Xwayland"],
+    "mutter-wayland": ["dbus-run-session", "mutter", "Xwayland", "xhost"],
+}
+WAYLAND_SOCKET = "wayland-0"  # in the session's own runtime folder
+
 START_TIMEOUT = 60  # seconds; a loaded machine can take long to start a compositing manager
 
 
@@ -69,6 +83,8 @@ class XSessionError(Exception):
 
 def available(wm):
     """Whether the tools for a session with this manager are installed."""
+    if wm in COMPOSITORS:
+        return all(shutil.which(tool) for tool in COMPOSITORS[wm] + ["xprop"])
     tools = ["Xvfb", "xprop"] + MANAGERS[wm].tools + (["dbus-run-session"] if MANAGERS[wm].dbus
                                                       else [])
     return all(shutil.which(tool) for tool in tools)
@@ -134,8 +150,9 @@ class XSession:
     """A private X server of the given size with one window manager, for a with block."""
 
     def __init__(self, wm="openbox", screen=(1024, 768), dpi=96, logs=None):
-        if wm not in MANAGERS:
-            raise XSessionError(f"unknown window manager {wm!r}; one of {', '.join(MANAGERS)}")
+        if wm not in MANAGERS and wm not in COMPOSITORS:
+            raise XSessionError(f"unknown window manager {wm!r}; one of "
+                                f"{', '.join([*MANAGERS, *COMPOSITORS])}")
         self.wm, self.screen, self.dpi = wm, screen, dpi
         self.logs = logs
         self.groups = []  # process groups, the X server first
@@ -164,6 +181,9 @@ class XSession:
         if self.logs is None:
             self.logs = self.runtime
         os.makedirs(self.logs, exist_ok=True)
+        if self.wm == "mutter-wayland":
+            self._start_mutter_wayland()
+            return
         # A server that fails to start, as on a machine short of memory or file handles for a
         # moment, gets one more try.
         try:
@@ -174,6 +194,9 @@ class XSession:
                 _end_group(proc)
             self.groups = []
             self._start_x()
+        if self.wm == "weston-xwayland":
+            self._start_weston_xwayland()
+            return
         # Mutter has been seen to crash as it starts on a loaded machine, before it managed
         # anything; a manager that ends that way gets one more try, with a log of its own.
         try:
@@ -221,6 +244,9 @@ class XSession:
         finally:
             os.close(read_end)
         self.display = ":" + number.decode().strip()
+        self.env = self._private_env(DISPLAY=self.display)
+
+    def _private_env(self, **settings):
         home = os.path.join(self.runtime, "home")
         for sub in ("config", "cache", "data"):
             os.makedirs(os.path.join(home, sub), exist_ok=True)
@@ -229,11 +255,11 @@ class XSession:
                and k not in ("WAYLAND_DISPLAY", "XAUTHORITY", "DESKTOP_SESSION", "SESSION_MANAGER")}
         # Each session gets its own settings folders, so a manager finds no user's settings and
         # leaves nothing behind in the home folder.
-        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime, HOME=home,
+        env.update(XDG_RUNTIME_DIR=self.runtime, HOME=home,
                    XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"),
-                   XDG_DATA_HOME=os.path.join(home, "data"), LC_ALL="C.UTF-8")
-        self.env = env
+                   XDG_DATA_HOME=os.path.join(home, "data"), LC_ALL="C.UTF-8", **settings)
+        return env
 
     def _start_wm(self, log=None):
         manager = MANAGERS[self.wm]
@@ -247,6 +273,50 @@ class XSession:
         argv = (["dbus-run-session", "--"] if manager.dbus else []) + manager.argv
         self.wm_log = log or f"{self.wm}.log"
         self.wm_proc = self._spawn(argv, self.wm_log, env=env)
+        self.wait_managed()
+
+    def _start_weston_xwayland(self):
+        """Weston in a window as large as the Xvfb screen (no window manager there to place
+        it), starting its Xwayland when the first X client connects."""
+        self.wm_log = "weston.log"
+        self.wm_proc = self._spawn(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=%d" % self.screen[0],
+             "--height=%d" % self.screen[1], f"--socket={WAYLAND_SOCKET}", "--idle-time=0",
+             "--xwayland"], self.wm_log)
+        log = os.path.join(self.logs, self.wm_log)
+
+        def listening():
+            with open(log, errors="replace") as text:
+                found = re.search(r"xserver listening on display (:\d+)", text.read())
+            return found.group(1) if found else None
+
+        self._wait(listening, "its X display")
+        self.outer_display, self.display = self.display, listening()
+        self.env = dict(self.env, DISPLAY=self.display, WAYLAND_DISPLAY=WAYLAND_SOCKET)
+        self.wait_managed()
+
+    def _start_mutter_wayland(self):
+        """Mutter as GNOME runs it on Wayland, headless on one virtual monitor of the screen's
+        size. Mutter runs a command once its Xwayland is up and ends when that command does:
+        here one that tells this session mutter's X display and key, lets the user's programs
+        in without the key (a served display alone then suffices, as with Xvfb), and lives
+        only as long as this process."""
+        self.env = self._private_env()
+        self.env.pop("DISPLAY", None)
+        told = os.path.join(self.runtime, "xwayland")
+        tell = ('printf "%s\\n%s\\n%s\\n" "$DISPLAY" "$XAUTHORITY" "$WAYLAND_DISPLAY" >"$1.new" && '
+                'xhost "+si:localuser:$(id -un)" >/dev/null && mv "$1.new" "$1" && '
+                'while kill -0 "$2" 2>/dev/null; do sleep 1; done')
+        self.wm_log = "mutter-wayland.log"
+        self.wm_proc = self._spawn(
+            ["dbus-run-session", "--", "mutter", "--wayland", "--headless",
+             "--virtual-monitor=%dx%d" % self.screen, f"--wayland-display={WAYLAND_SOCKET}",
+             "--", "sh", "-c", tell, "sh", told, str(os.getpid())],
+            self.wm_log, env=dict(self.env, LIBGL_ALWAYS_SOFTWARE="1"))
+        self._wait(lambda: os.path.exists(told), "its X display")
+        with open(told) as text:
+            self.display, authority, socket = text.read().split("\n")[:3]
+        self.env.update(DISPLAY=self.display, XAUTHORITY=authority, WAYLAND_DISPLAY=socket)
         self.wait_managed()
 
     def _xprop(self, *args):
@@ -271,7 +341,7 @@ class XSession:
                    "_NET_SUPPORTING_WM_CHECK")
         xlib = _Xlib(self.display)
         try:
-            if MANAGERS[self.wm].composites:
+            if self.wm in MANAGERS and MANAGERS[self.wm].composites:
                 self._wait(xlib.compositing, "the compositing selection")
             self._wait(lambda: self._framed(xlib), "a frame around a probe window")
         finally:
@@ -285,12 +355,19 @@ class XSession:
         try:
             deadline = time.monotonic() + patience
             while time.monotonic() < deadline:
-                if "=" in self._xprop("-id", str(probe), "_NET_FRAME_EXTENTS"):
+                if self._has_frame(probe):
                     return True
                 time.sleep(0.05)
             return False
         finally:
             xlib.destroy(probe)
+
+    def _has_frame(self, window):
+        # Weston frames the windows of its Xwayland without telling their frame extents; that
+        # it manages one shows in the window's ICCCM state.
+        if self.wm in COMPOSITORS:
+            return "Normal" in self._xprop("-id", str(window), "WM_STATE")
+        return "=" in self._xprop("-id", str(window), "_NET_FRAME_EXTENTS")
 
     # --- stopping ---------------------------------------------------------------------------
 
@@ -339,7 +416,7 @@ def main(argv):
     parser.add_argument("mode", choices=("serve", "run"),
                         help="serve: print the display, hold the session until SIGTERM; "
                              "run: run the command after -- in the session, end with its status")
-    parser.add_argument("--wm", default="openbox", choices=sorted(MANAGERS))
+    parser.add_argument("--wm", default="openbox", choices=sorted([*MANAGERS, *COMPOSITORS]))
     parser.add_argument("--screen", default="1024x768", help="WIDTHxHEIGHT in pixels")
     parser.add_argument("--logs", help="folder for the logs of the server and the manager")
     split = argv.index("--") if "--" in argv else len(argv)
