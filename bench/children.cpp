@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 namespace bench {
@@ -115,10 +116,14 @@ QList<QByteArray> childLines(
     const QString& program, const QStringList& arguments, const QByteArray& tag)
 {
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, arguments);
-    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit
-        || child.exitCode() != 0)
+    const bool ran = child.waitForFinished(600000) && child.exitStatus() == QProcess::NormalExit
+        && child.exitCode() == 0;
+    // The offscreen platform says at every geometry that it has no size hints to send.
+    for (const QByteArray& line : child.readAllStandardError().split('\n'))
+        if (!line.isEmpty() && !line.contains("does not support propagateSizeHints"))
+            std::fprintf(stderr, "%s\n", line.constData());
+    if (!ran)
         return {};
     QList<QByteArray> lines;
     for (const QByteArray& line : child.readAllStandardOutput().split('\n'))

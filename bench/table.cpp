@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace bench {
 
@@ -44,9 +45,11 @@ std::string text(const char* format, auto... values)
 void addFitRows(std::vector<Row>& rows, const std::string& name, const std::string& what)
 {
     const std::string key = "fit." + name + ".";
+    // The time's goal is set for the X server; the counts hold offscreen too.
     const auto add = [&](const char* figure, std::string label, const char* unit, Goal goal,
                          double target, int kinds) {
-        rows.push_back({ key + figure, what + ": " + label, unit, goal, target, true, kinds });
+        rows.push_back({ key + figure, what + ": " + label, unit, goal, target,
+            std::string_view(figure) == "seconds", kinds });
     };
     add("seconds", "whole build; floor: a bare Qt top level stepping through its sizes", "s",
         Goal::AtMost, 0.35, fits);
