@@ -8,11 +8,17 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace app {
 
 int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& beforeShow)
 {
+    // The window's backing store is a new block of a few megabytes at every size the fitting
+    // shows. glibc raises its threshold for mapping a block of its own to the size of each such
+    // block freed, so the next ones come from the heap, which they leave fragmented and larger
+    // after every fitting; a fixed threshold gives each its own mapping, returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Qt aborts when it cannot reach its display; say it plainly instead.
     const toolkit::PlatformChoice choice = toolkit::choosePlatform(argc, argv);
     if (!choice.reachable) {
