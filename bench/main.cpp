@@ -50,11 +50,13 @@ std::vector<bench::Figure> measureChildren(
         { QStringLiteral("cycles"), QString::number(settings.memoryCycles),
             QString::number(settings.fitTo), QString::number(settings.fitBack) },
         "peak-mb ");
+    // The first cycle is the first to run each path of the program's code, whose pages it brings
+    // in once; a climb after it is memory that grows with use.
     bench::Samples first, last, climb;
-    if (!cycles.empty()) {
+    if (cycles.size() >= 2) {
         first.add(cycles.front().toDouble());
         last.add(cycles.back().toDouble());
-        climb.add(cycles.back().toDouble() - cycles.front().toDouble());
+        climb.add(cycles.back().toDouble() - cycles[1].toDouble());
     }
     figures.push_back(bench::figureOf("memory.cycles_first_mb", "wait", first, false));
     figures.push_back(bench::figureOf("memory.cycles_last_mb", "wait", last, false));

@@ -29,7 +29,7 @@ inline Settings settingsFor(bool quick)
         settings.fitRuns = 1;
         settings.idleSeconds = 0.5;
         settings.memoryRuns = 1;
-        settings.memoryCycles = 2;
+        settings.memoryCycles = 3;
         settings.firstPaintLaunches = 3;
         settings.closeRuns = 2;
     }
