@@ -15,10 +15,10 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error -E '^e2e_wayland$'
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error -E '^e2e_wayland_platform$'
 
 # Qt's Wayland client keeps its display's objects to the end of the process, and one of the
 # plugins it loads is unloaded before the leak check, so no suppression can name what it left.
 # On Wayland every memory error still fails the run; only the leak check is off.
 ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
-    ctest --test-dir "$build" --output-on-failure --no-tests=error -R '^e2e_wayland$'
+    ctest --test-dir "$build" --output-on-failure --no-tests=error -R '^e2e_wayland_platform$'

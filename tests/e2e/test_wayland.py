@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 # Wayland sessions: with only a Wayland compositor the program runs on it, builds, sorts and
 # closes; with Xwayland beside it (both DISPLAY and WAYLAND_DISPLAY set) it goes through X,
-# where it can place its window; a platform the user names still wins.
+# where it can place its window; a platform the user names still wins. Under weston's and
+# GNOME's mutter's own Xwayland, the big fittings leave Xwayland, the compositor and the program
+# running, with every point shown.
+# rows: platform weston-xwayland mutter-wayland
 import os
 import shutil
 import signal
@@ -219,8 +222,128 @@ def on_wayland_alone(binary, checks):
                      f"exit code {code}")
 
 
-def test(binary, checks):
+# Each of these sizes the window many times in a row, each size a new buffer for the
+# compositor; a software compositor slower than the sizes come once took Xwayland down with it.
+BUILDS = (650, 10, 650)
+ROUNDS = 3
+
+
+class OnXwayland(harness.App):
+    """The program on a compositor's Xwayland, where screenshots read the window. A window that
+    changes its size between import's look at the size and its read of the pixels fails that
+    read; the screenshot is taken again then, as long as the program runs."""
+
+    CORNER = (10, 70)  # the client area's corner, below weston's panel and the title bar
+
+    def _start_app(self):
+        super()._start_app()
+        if getattr(self.session, "outer_display", None):
+            self._drag_to_corner()
+
+    def _drag_to_corner(self):
+        """Weston puts a new X window at a random place and keeps it there (the program's own
+        centring after a fitting does not move it), so a window grown to 650 can reach past the
+        screen's edge. As a user would, this drags it by its title bar to the top left first,
+        with the pointer of the X screen weston is shown on: weston follows that pointer's
+        motion, not its place, so the pointer is pushed into a corner before it goes anywhere."""
+        client = self.geometry()
+        outer = dict(self.env, DISPLAY=self.session.outer_display)
+        grab = client.x + 150, client.y - 12
+        to = grab[0] - client.x + self.CORNER[0], grab[1] - client.y + self.CORNER[1]
+        steps = [("mousemove", harness.SCREEN[0] - 1, harness.SCREEN[1] - 1),
+                 ("mousemove", 0, 0), ("mousemove", *grab), ("mousedown", 1)]
+        steps += [("mousemove", grab[0] + (to[0] - grab[0]) * i // 4,
+                   grab[1] + (to[1] - grab[1]) * i // 4) for i in range(1, 5)]
+        for verb, *args in steps + [("mouseup", 1)]:
+            sync = ["--sync"] if verb == "mousemove" else []
+            subprocess.run(["xdotool", verb, *sync, *map(str, args)], env=outer,
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=30, check=True)
+            time.sleep(0.05)
+        harness.wait_until(lambda: self.geometry()[:2] == self.CORNER, 10,
+                           f"the window dragged to {self.CORNER}")
+
+    def screenshot_quiet(self, tries=5):
+        for left in reversed(range(tries)):
+            try:
+                return super().screenshot_quiet()
+            except harness.HarnessError:
+                if not left or self.app.poll() is not None:
+                    raise
+                time.sleep(0.05)
+
+
+def xwayland_pid(display):
+    """The process of the Xwayland that serves this display, or None."""
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                argv = cmdline.read().split(b"\0")
+        except OSError:
+            continue
+        if os.path.basename(argv[0]) == b"Xwayland" and display.encode() in argv[1:2]:
+            return int(entry)
+    return None
+
+
+def ended(app, xwayland):
+    """Which of Xwayland, the compositor and the program no longer run."""
+    return [name for name, gone in (
+        ("Xwayland", xwayland_pid(app.display) != xwayland),
+        (app.wm, app.session.wm_proc.poll() is not None),
+        ("sortbild", app.app.poll() is not None)) if gone]
+
+
+def last_words(app):
+    """What the compositor's log says of an Xwayland that ended (its own messages land there)."""
+    with open(os.path.join(app.artifacts, app.session.wm_log), errors="replace") as log:
+        return [line.strip() for line in log if "Fatal server error" in line
+                or "could not be marshaled" in line or "xwayland lost" in line.lower()]
+
+
+def save_failure(app):
+    """The window as it was left and, under weston, the screen weston drew, for the artifacts."""
+    try:
+        app.screenshot("failure")
+    except harness.HarnessError:
+        pass
+    outer = getattr(app.session, "outer_display", None)
+    if outer:
+        subprocess.run(["import", "-display", outer, "-window", "root",
+                        os.path.join(app.artifacts, "failure-compositor.png")],
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+
+
+def under_xwayland(binary, checks, kind):
+    """Build 650, 10 and 650, three times, in one window on the compositor's Xwayland."""
+    with OnXwayland(binary, f"wayland-{kind}", wm=kind) as app:
+        xwayland = xwayland_pid(app.display)
+        checks.check(f"{kind}: the program's window is on the compositor's Xwayland",
+                     xwayland is not None, f"no Xwayland serves {app.display}")
+        for turn in range(1, ROUNDS + 1):
+            for count in BUILDS:
+                row = f"{kind}, round {turn}, Build {count}"
+                try:
+                    shot, failure = app.build(count), ""
+                except harness.HarnessError as error:
+                    shot, failure = None, str(error)
+                gone = ended(app, xwayland)
+                checks.check(f"{row}: Xwayland, {kind} and the program still run",
+                             not gone and not failure,
+                             "; ".join([f"{', '.join(gone)} ended"] * bool(gone)
+                                       + last_words(app) + [failure] * bool(failure)))
+                if not shot:
+                    save_failure(app)
+                    return
+                app.screenshot(f"{turn}-build-{count}")
+                problem = harness.value_set_problem(shot.yellow_points(app.surface(shot)), count)
+                checks.check(f"{row}: every point shown", not problem, problem)
+
+
+def test(binary, checks, row):
     binary = os.path.abspath(binary)
+    if row != "platform":
+        under_xwayland(binary, checks, row)
+        return
     if not shutil.which("weston"):
         raise harness.HarnessError("weston is missing: scripts/install-deps installs it")
     base = os.environ.get("E2E_ARTIFACTS") or os.path.join(os.getcwd(), "e2e")

@@ -277,12 +277,14 @@ class XSession:
 
     def _start_weston_xwayland(self):
         """Weston in a window as large as the Xvfb screen (no window manager there to place
-        it), starting its Xwayland when the first X client connects."""
+        it), starting its Xwayland when the first X client connects. It draws with OpenGL, as
+        it does by default, in software here: slower than its pixman renderer, and so what has
+        shown Xwayland's buffers coming faster than weston takes them."""
         self.wm_log = "weston.log"
         self.wm_proc = self._spawn(
-            ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=%d" % self.screen[0],
+            ["weston", "--backend=x11-backend.so", "--width=%d" % self.screen[0],
              "--height=%d" % self.screen[1], f"--socket={WAYLAND_SOCKET}", "--idle-time=0",
-             "--xwayland"], self.wm_log)
+             "--xwayland"], self.wm_log, env=dict(self.env, LIBGL_ALWAYS_SOFTWARE="1"))
         log = os.path.join(self.logs, self.wm_log)
 
         def listening():
