@@ -41,6 +41,12 @@ void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 // then failed to get: 730 MB of address space against 144 MB with one arena.
 void shareOneHeapArena() { ::mallopt(M_ARENA_MAX, 1); }
 
+// The window's backing store is a new block of a few megabytes at every size the fitting shows.
+// glibc raises its threshold for mapping a block of its own to the size of each such block
+// freed, so the next ones come from the heap, which they leave fragmented and larger after
+// every fitting; a fixed threshold gives each its own mapping, returned when freed.
+void mapLargeBlocksOfTheirOwn() { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
+
 namespace {
 
 // What Qt maps after this point, less one thread's stack: the platform plugin, its libraries,

@@ -13,6 +13,9 @@ void ignoreBrokenPipes();
 // Lets every thread allocate from the one heap the program's own thread uses.
 void shareOneHeapArena();
 
+// Gives every block of 128 KB or more a mapping of its own, returned to the system when freed.
+void mapLargeBlocksOfTheirOwn();
+
 // Whether the rest of the run fits in the address space the process may still take: a thread
 // of the default stack size, the size Qt gives its own threads, beside what Qt maps next.
 bool roomToStart();

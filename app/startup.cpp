@@ -19,6 +19,7 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
     openClosedStandardDescriptors();
     ignoreBrokenPipes();
     shareOneHeapArena();
+    mapLargeBlocksOfTheirOwn();
     // Qt aborts when it cannot reach its display; say it plainly instead.
     const toolkit::PlatformChoice choice = toolkit::choosePlatform(argc, argv);
     if (!choice.reachable) {

@@ -1,4 +1,4 @@
-// Child processes: the first-paint child and the memory child.
+// Child processes: the first-paint child, the memory child and the bare window.
 #include "bench/children.h"
 
 #include "bench/xwatch.h"
@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 namespace bench {
@@ -21,12 +22,12 @@ std::int64_t monotonicNs()
 
 // The first-paint child prints "first-paint <ns>" on the steady clock, which is the system's
 // monotonic clock and so comparable across processes.
-std::optional<double> oneFirstPaint(const QString& program)
+std::optional<double> oneFirstPaint(const QString& program, const QStringList& arguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const std::int64_t start = monotonicNs();
-    child.start(program, {});
+    child.start(program, arguments);
     std::optional<double> ms;
     while (!ms && child.waitForReadyRead(10000)) {
         while (child.canReadLine()) {
@@ -44,13 +45,39 @@ std::optional<double> oneFirstPaint(const QString& program)
 
 } // namespace
 
-Samples firstPaintMs(const QString& program, int launches)
+WithFloor firstPaintMs(const QString& program, const QString& bare, int launches)
 {
-    Samples samples;
-    oneFirstPaint(program); // the first start fills the caches; a user's starts find them full
-    for (int i = 0; i < launches; ++i)
-        if (const auto ms = oneFirstPaint(program))
-            samples.add(*ms);
+    WithFloor samples;
+    // The first start of each fills the caches; a user's starts find them full.
+    oneFirstPaint(program, {});
+    oneFirstPaint(bare, { QStringLiteral("first-paint") });
+    for (int i = 0; i < launches; ++i) {
+        if (const auto ms = oneFirstPaint(program, {}))
+            samples.program.add(*ms);
+        if (const auto ms = oneFirstPaint(bare, { QStringLiteral("first-paint") }))
+            samples.floor.add(*ms);
+    }
+    return samples;
+}
+
+WithFloor peakMemoryMb(const QString& child, const QString& bare, int count, int runs)
+{
+    WithFloor samples;
+    for (int run = 0; run < runs; ++run) {
+        const QList<QByteArray> lines = childLines(child, { QString::number(count) }, {});
+        QStringList size;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("peak-mb "))
+                samples.program.add(line.mid(8).toDouble());
+            if (line.startsWith("window "))
+                size = QString::fromLatin1(line.mid(7)).split(QLatin1Char(' '));
+        }
+        if (size.size() != 2)
+            continue;
+        for (const QByteArray& peak :
+            childLines(bare, QStringList { QStringLiteral("memory") } + size, "peak-mb "))
+            samples.floor.add(peak.toDouble());
+    }
     return samples;
 }
 
@@ -85,19 +112,24 @@ Samples closeDuringSortMs(const QString& program, int runs)
     return samples;
 }
 
-std::vector<double> childPeaksMb(const QString& program, const QStringList& arguments)
+QList<QByteArray> childLines(
+    const QString& program, const QStringList& arguments, const QByteArray& tag)
 {
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, arguments);
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+    const bool ran = child.waitForFinished(600000) && child.exitStatus() == QProcess::NormalExit
+        && child.exitCode() == 0;
+    // The offscreen platform says at every geometry that it has no size hints to send.
+    for (const QByteArray& line : child.readAllStandardError().split('\n'))
+        if (!line.isEmpty() && !line.contains("does not support propagateSizeHints"))
+            std::fprintf(stderr, "%s\n", line.constData());
+    if (!ran)
         return {};
-    std::vector<double> peaks;
-    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
-    for (const QByteArray& line : lines)
-        if (line.startsWith("peak-mb "))
-            peaks.push_back(line.mid(8).toDouble());
-    return peaks;
+    QList<QByteArray> lines;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith(tag))
+            lines.append(line.mid(tag.size()));
+    return lines;
 }
 
 } // namespace bench

@@ -1,15 +1,16 @@
-// The child whose peak memory and closing the bench reads: the program's own window and
-// libraries, then either a build of the given count and "Auswahlverfahren", or cycles of a
-// build of 650 and a build of 10, printing the high-water mark of resident memory after each;
-// or a ShellSort that runs until the window is closed, started from the event loop as a click
-// of the user's would be.
+// The child whose peak memory and closing the bench reads: it starts as the program does, with
+// the program's own window and libraries, then either a build of the given count and
+// "Auswahlverfahren", or cycles of a build of many values and one of few, printing the high-water
+// mark of resident memory after each; or a ShellSort that runs until the window is closed,
+// started from the event loop as a click of the user's would be.
+//   sortbild-bench-memory COUNT          a build of COUNT and a selection sort
+//   sortbild-bench-memory cycles CYCLES TO BACK   CYCLES times a build of TO and one of BACK
+//   sortbild-bench-memory close          prints "sorting <window id>" and sorts until closed
 #include "app/frmmain.h"
+#include "app/startup.h"
+#include "app/tests/drive.h"
 #include "bench/process.h"
-#include "toolkit/look.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -18,54 +19,58 @@
 
 namespace {
 
-// A click runs the whole command before it returns.
-void click(frmMain& form, const char* button)
+void waitExposed(frmMain& form)
 {
-    form.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    while (!form.windowHandle() || !form.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void build(frmMain& form, int count)
+void buildAndSort(frmMain& form, int count)
 {
-    form.findChild<QLineEdit*>(QStringLiteral("edtAnzahl"))->setText(QString::number(count));
-    click(form, "btnBuildArray");
+    drive::build(form, count);
+    drive::click(form, QStringLiteral("btnAuswahl"));
+    std::printf(
+        "peak-mb %.3f\nwindow %d %d\n", bench::peakResidentMb(), form.width(), form.height());
+    QCoreApplication::exit(0);
+}
+
+void cycles(frmMain& form, int count, int to, int back)
+{
+    for (int cycle = 0; cycle < count; ++cycle) {
+        drive::build(form, to);
+        drive::build(form, back);
+        std::printf("peak-mb %.3f\n", bench::peakResidentMb());
+        std::fflush(stdout);
+    }
+    QCoreApplication::exit(0);
+}
+
+void sortUntilClosed(frmMain& form)
+{
+    drive::build(form, 159);
+    std::printf("sorting %s\n", QByteArray::number(form.winId()).constData());
+    std::fflush(stdout);
+    drive::click(form, QStringLiteral("btnShellSort"));
 }
 
 } // namespace
 
-//   sortbild-bench-memory COUNT          a build of COUNT and a selection sort
-//   sortbild-bench-memory cycles CYCLES  CYCLES times a build of 650 and one of 10
-//   sortbild-bench-memory close          prints "sorting <window id>" and sorts until closed
 int main(int argc, char** argv)
 {
-    const bool cycles = argc > 1 && std::strcmp(argv[1], "cycles") == 0;
-    const bool close = argc > 1 && std::strcmp(argv[1], "close") == 0;
-    const int count = argc > 1 + cycles ? std::atoi(argv[1 + cycles]) : 650;
-    QApplication application(argc, argv);
-    toolkit::applyDesignLook(application);
-    frmMain form;
-    form.show();
-    while (!form.windowHandle() || !form.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (close) {
-        build(form, 159);
-        QTimer::singleShot(0, &form, [&form] {
-            std::printf("sorting %s\n", QByteArray::number(form.winId()).constData());
-            std::fflush(stdout);
-            click(form, "btnShellSort");
+    const bool cycling = argc > 1 && std::strcmp(argv[1], "cycles") == 0;
+    const bool closing = argc > 1 && std::strcmp(argv[1], "close") == 0;
+    const int count = argc > 1 + cycling ? std::atoi(argv[1 + cycling]) : 650;
+    const int to = cycling && argc > 3 ? std::atoi(argv[3]) : 650;
+    const int back = cycling && argc > 4 ? std::atoi(argv[4]) : 10;
+    return app::runProgram(argc, argv, [=](frmMain& form) {
+        QTimer::singleShot(0, &form, [=, &form] {
+            waitExposed(form);
+            if (closing)
+                sortUntilClosed(form);
+            else if (cycling)
+                cycles(form, count, to, back);
+            else
+                buildAndSort(form, count);
         });
-        return QApplication::exec();
-    }
-    if (!cycles) {
-        build(form, count);
-        click(form, "btnAuswahl");
-        std::printf("peak-mb %.3f\n", bench::peakResidentMb());
-        return 0;
-    }
-    for (int cycle = 0; cycle < count; ++cycle) {
-        build(form, 650);
-        build(form, 10);
-        std::printf("peak-mb %.3f\n", bench::peakResidentMb());
-        std::fflush(stdout);
-    }
-    return 0;
+    });
 }

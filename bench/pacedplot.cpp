@@ -58,7 +58,7 @@ void PacedPlot::delay()
     m_ticks.beginPause();
     plot::delay(m_ticks, m_pump);
     const auto end = Clock::now();
-    const std::uint32_t deadline = m_ticks.first() + 5;
+    const std::uint32_t deadline = m_ticks.first() + plot::pauseMs;
     if (m_ticks.last() == deadline)
         ++onTime;
     pastBoundaryMs.add(milliseconds(end - toolkit::SystemTickCounter::instantOf(deadline)));

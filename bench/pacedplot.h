@@ -58,8 +58,9 @@ public:
     void delay2() override;
 
     long exchanges = 0;
-    long onTime = 0; // timed pauses that ended on the first reading of start + 5
-    Samples pastBoundaryMs; // from the instant the tick start + 5 began to the pause's end
+    long onTime = 0; // timed pauses that ended on the first reading of start + plot::pauseMs
+    Samples
+        pastBoundaryMs; // from the instant the tick start + plot::pauseMs began to the pause's end
     Samples intervalMs; // from the end of one pause to the end of the next
 
 private:

@@ -1,97 +1,148 @@
 // Rows, goals and verdicts.
 #include "bench/table.h"
 
+#include "plot/pacing.h"
+#include "toolkit/frameclock.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace bench {
 
 namespace {
 
 enum class Goal { None, AtLeast, AtMost, Exactly };
-// Which runs a row shows: all, those on a quiet machine, those under the bench's own load, those
-// under openbox or offscreen, or those under a compositing window manager.
-enum class Load { Any, Quiet, Busy, Openbox, Compositing };
+// What the goal is set on: the figure itself, its ratio to its floor, or its excess over it.
+enum class On { Figure, Ratio, Excess };
+
+constexpr int quiet = int(Kind::Offscreen) | int(Kind::X);
+constexpr int sorts = quiet | int(Kind::Busy);
+constexpr int xFits = int(Kind::X) | int(Kind::Desktop) | int(Kind::Wayland);
+constexpr int fits = int(Kind::Offscreen) | xFits;
 
 struct Row
 {
-    const char* key;
-    const char* label;
-    const char* unit;
+    std::string key;
+    std::string label;
+    std::string unit;
     Goal goal = Goal::None;
     double target = 0;
     bool xOnly = false; // the goal is set for the X server only
-    Load load = Load::Any;
+    int kinds = sorts; // the runs that measure it
+    On on = On::Figure;
 };
 
-const Row rows[] = {
-    { "delay.on_time_pct", "delay: pauses ending on the first reading of start + 5", "%",
-        Goal::AtLeast, 99, false, Load::Quiet },
-    { "delay.on_time_pct", "delay under load: pauses ending on start + 5", "%", Goal::AtLeast, 99.5,
-        false, Load::Busy },
-    { "delay.cpu_pct", "CPU during a delay-paced sort under load", "% core", Goal::AtMost, 5, false,
-        Load::Busy },
-    { "delay.past_boundary_ms", "delay: time past the 5 ms tick boundary", "ms", Goal::AtMost,
-        0.1 },
-    { "delay.pumps_per_pause", "delay: pump runs per pause", "" },
-    { "delay.cpu_pct", "CPU during a delay-paced sort (QuikSort)", "% core", Goal::AtMost, 5, false,
-        Load::Quiet },
-    { "quick.rate", "QuikSort: exchanges a second", "/s", Goal::AtLeast, 195, true },
-    { "quick.interval_ms", "QuikSort: time from one exchange to the next", "ms" },
-    { "austausch.rate", "Austauschverfahren (delay2): exchanges a second", "/s", Goal::AtLeast,
-        15000, true },
-    { "austausch.interval_ms", "Austauschverfahren: time from one exchange to the next", "ms" },
-    { "austausch.cpu_pct", "CPU during Austauschverfahren", "% core" },
-    { "idle.cpu_pct", "CPU while idle between commands", "% core", Goal::AtMost, 0.05 },
-    { "idle.events_per_s", "events to the window while idle", "/s", Goal::Exactly, 0 },
-    { "start.first_paint_ms", "start to first paint of the window", "ms", Goal::AtMost, 45, true },
-    { "memory.peak_mb", "peak resident memory, build and sort", "MB", Goal::AtMost, 32 },
-    { "memory.cycles_first_mb", "peak resident memory after 1 cycle of Build 650 and Build 10",
-        "MB", Goal::AtMost, 32 },
-    { "memory.cycles_last_mb", "peak resident memory after the last cycle (30)", "MB", Goal::AtMost,
-        32 },
-    { "memory.cycles_climb_mb", "peak resident memory: climb from the first cycle to the last",
-        "MB", Goal::AtMost, 0.1 },
-    { "close.during_sort_ms",
-        "close during ShellSort: server's receipt of the request to process exit", "ms",
-        Goal::AtMost, 20, true },
-    { "fit.grow.seconds", "fitting grows: whole build (Build 650 from 159)", "s", Goal::AtMost, 1.5,
-        true, Load::Openbox },
-    { "fit.grow.seconds", "fitting grows under KWin / Mutter: whole build", "s", Goal::AtMost, 3,
-        true, Load::Compositing },
-    { "fit.grow.longest_gap_ms", "fitting grows: longest gap between window resizes", "ms",
-        Goal::AtMost, 50, true },
-    { "fit.grow.turns_per_s", "fitting grows: turns a second", "/s" },
-    { "fit.grow.surface_resizes_per_change",
-        "fitting grows: surface resizes per changed pixel value", "", Goal::Exactly, 1 },
-    { "fit.grow.window_resizes_per_change", "fitting grows: window resize events per pixel resize",
-        "", Goal::Exactly, 1 },
-    { "fit.grow.hint_changes_per_step",
-        "fitting grows: WM_NORMAL_HINTS changes per change of size or place (second X client)", "",
-        Goal::Exactly, 1, true },
-    // The window asks for one configure a step; the server's notice and the window manager's
-    // synthetic one both reach it, so no goal is set on what arrives.
-    { "fit.grow.configures_per_step",
-        "fitting grows: ConfigureNotify per change of size or place, synthetic ones included", "" },
-    { "fit.shrink.seconds", "fitting shrinks: whole build (Build 10 from 650)", "s", Goal::AtMost,
-        1, true },
-    { "fit.shrink.longest_gap_ms", "fitting shrinks: longest gap between window resizes", "ms",
-        Goal::AtMost, 50, true },
-    { "fit.shrink.turns_per_s", "fitting shrinks: turns a second", "/s" },
-    { "fit.shrink.surface_resizes_per_change",
-        "fitting shrinks: surface resizes per changed pixel value", "", Goal::Exactly, 1 },
-    { "fit.shrink.window_resizes_per_change",
-        "fitting shrinks: window resize events per pixel resize", "", Goal::Exactly, 1 },
-    { "fit.shrink.hint_changes_per_step",
-        "fitting shrinks: WM_NORMAL_HINTS changes per change of size or place (second X client)",
-        "", Goal::Exactly, 1, true },
-    // The window asks for one configure a step; the server's notice and the window manager's
-    // synthetic one both reach it, so no goal is set on what arrives.
-    { "fit.shrink.configures_per_step",
-        "fitting shrinks: ConfigureNotify per change of size or place, synthetic ones included",
-        "" },
-};
+std::string text(const char* format, auto... values)
+{
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return buffer;
+}
+
+void addFitRows(std::vector<Row>& rows, const std::string& name, const std::string& what)
+{
+    const std::string key = "fit." + name + ".";
+    // The time's goal is set for the X server; the counts hold offscreen too.
+    const auto add = [&](const char* figure, std::string label, const char* unit, Goal goal,
+                         double target, int kinds) {
+        rows.push_back({ key + figure, what + ": " + label, unit, goal, target,
+            std::string_view(figure) == "seconds", kinds });
+    };
+    add("seconds", "whole build; floor: a bare Qt top level stepping through its sizes", "s",
+        Goal::AtMost, 0.35, fits);
+    add("sizes", "visible sizes (window sizes the X server saw)", "", Goal::AtLeast, 10, xFits);
+    add("longest_gap_ms", "longest gap between two visible sizes", "ms", Goal::AtMost, 34, xFits);
+    const double frame = std::chrono::duration<double, std::milli>(toolkit::displayFrame).count();
+    add("geometry_per_frame",
+        text("geometry changes reaching the server per %.0f ms frame, the last aside", frame), "",
+        Goal::AtMost, 1, xFits);
+    add("paints_per_frame",
+        text("whole-window paints reaching the server per %.0f ms frame, the last aside", frame),
+        "", Goal::AtMost, 1, xFits);
+    add("hints_per_geometry", "WM_NORMAL_HINTS changes per visible size or place", "", Goal::AtMost,
+        1, xFits);
+    add("turns_per_s", "turns a second", "/s", Goal::None, 0, fits);
+    add("surface_resizes_per_change", "surface resizes per changed pixel value", "", Goal::AtMost,
+        1, fits);
+    add("window_resizes_per_change", "window resize events per pixel resize", "", Goal::AtMost, 1,
+        fits);
+}
+
+std::vector<Row> rowsFor(const Settings& s)
+{
+    const unsigned pause = plot::pauseMs;
+    std::vector<Row> rows = {
+        { "delay.on_time_pct",
+            text("delay: pauses ending on the first reading of start + %u", pause), "%",
+            Goal::AtLeast, 99, false, quiet },
+        { "delay.on_time_pct", text("delay under load: pauses ending on start + %u", pause), "%",
+            Goal::AtLeast, 99.5, false, int(Kind::Busy) },
+        { "delay.cpu_pct", "CPU during a delay-paced sort under load", "% core", Goal::AtMost, 5,
+            false, int(Kind::Busy) },
+        { "delay.past_boundary_ms", text("delay: time past the %u ms tick boundary", pause), "ms",
+            Goal::AtMost, 0.1 },
+        { "delay.pumps_per_pause", "delay: pump runs per pause", "" },
+        { "delay.cpu_pct", "CPU during a delay-paced sort (QuikSort)", "% core", Goal::AtMost, 5,
+            false, quiet },
+        { "quick.rate", text("QuikSort of %d: exchanges a second", s.sortCount), "/s",
+            Goal::AtLeast, 195, true },
+        { "quick.interval_ms", "QuikSort: time from one exchange to the next", "ms" },
+        { "austausch.rate",
+            text("Austauschverfahren (delay2) of %d: exchanges a second", s.sortCount), "/s",
+            Goal::AtLeast, 15000, true, quiet },
+        { "austausch.interval_ms", "Austauschverfahren: time from one exchange to the next", "ms",
+            Goal::None, 0, false, quiet },
+        { "austausch.cpu_pct", "CPU during Austauschverfahren", "% core", Goal::None, 0, false,
+            quiet },
+        { "idle.cpu_pct", "CPU while idle between commands", "% core", Goal::AtMost, 0.05, false,
+            quiet },
+        { "idle.events_per_s", "events to the window while idle", "/s", Goal::Exactly, 0, false,
+            quiet },
+        { "start.first_paint_ms",
+            "start to first paint; floor: a bare Qt window with the same widgets, goal on the "
+            "ratio",
+            "ms", Goal::AtMost, 1.05, true, quiet, On::Ratio },
+        { "memory.peak_mb",
+            text("peak resident memory after Build %d and a sort; floor: the same bare window, "
+                 "goal on the excess",
+                s.sortCount),
+            "MB", Goal::AtMost, 0.5, false, quiet, On::Excess },
+        { "memory.cycles_first_mb",
+            text("peak resident memory after 1 cycle of Build %d and Build %d", s.fitTo, s.fitBack),
+            "MB", Goal::AtMost, 32, false, quiet },
+        { "memory.cycles_last_mb",
+            text("peak resident memory after the last cycle (%d)", s.memoryCycles), "MB",
+            Goal::AtMost, 32, false, quiet },
+        { "memory.cycles_climb_mb", "peak resident memory: climb from the second cycle to the last",
+            "MB", Goal::AtMost, 0.1, false, quiet },
+        { "close.during_sort_ms",
+            "close during ShellSort: server's receipt of the request to process exit", "ms",
+            Goal::AtMost, 20, true, int(Kind::X) },
+        { "surface.paint_ms",
+            text("surface: a whole paint of %d x %d through its strips of 32-bit rows; floor: Qt "
+                 "drawing its indexed image, goal on the ratio",
+                s.fitTo + 2, s.fitTo + 2),
+            "ms", Goal::AtMost, 1, false, quiet, On::Ratio },
+    };
+    addFitRows(rows, "fresh.grow", text("Build %d from %d, fresh start", s.fitTo, s.fitFrom));
+    addFitRows(rows, "fresh.shrink", text("Build %d from %d, fresh start", s.fitBack, s.fitTo));
+    addFitRows(rows, "state.grow",
+        text("Build %d from %d after Build %d, %d, %d (the bench's state)", s.fitTo, s.fitFrom,
+            s.fitTo, s.fitBack, s.fitFrom));
+    addFitRows(rows, "state.shrink",
+        text("Build %d from %d after Build %d, %d, %d, %d", s.fitBack, s.fitTo, s.fitTo, s.fitBack,
+            s.fitFrom, s.fitTo));
+    addFitRows(rows, "regrow", text("Build %d straight after Build %d", s.fitTo, s.fitBack));
+    return rows;
+}
+
+bool runs(const Row& row, const PlatformFigures& platform)
+{
+    return (row.kinds & int(platform.kind)) != 0;
+}
 
 std::string number(double value)
 {
@@ -108,30 +159,33 @@ std::string number(double value)
     return text;
 }
 
-std::optional<Figure> find(const PlatformFigures& platform, const char* key, const char* variant)
+std::optional<Figure> find(const PlatformFigures& platform, const std::string& key, bool floor)
 {
     for (const Figure& figure : platform.figures)
-        if (figure.key == key && figure.variant == variant)
+        if (figure.key == key && (figure.variant == "wait") != floor)
             return figure;
     return {};
 }
 
 std::string goalText(const Row& row)
 {
+    if (row.goal == Goal::None)
+        return "";
     const char* relation = row.goal == Goal::AtLeast ? ">= "
         : row.goal == Goal::AtMost                   ? "<= "
                                                      : "= ";
-    if (row.goal == Goal::None)
-        return "";
-    return relation + number(row.target) + (row.xOnly ? " (X)" : "");
+    const char* on = row.on == On::Ratio ? "ratio " : row.on == On::Excess ? "excess " : "";
+    return on + std::string(relation) + number(row.target) + (row.xOnly ? " (X)" : "");
 }
 
 std::string verdict(const Row& row, const PlatformFigures& platform, double value)
 {
     if (row.goal == Goal::None)
         return "";
-    if (row.xOnly && !platform.xServer)
+    if (row.xOnly && platform.kind == Kind::Offscreen)
         return "(goal under X)";
+    if (std::isnan(value))
+        return "no floor";
     char text[64];
     switch (row.goal) {
     case Goal::AtLeast:
@@ -151,32 +205,74 @@ std::string verdict(const Row& row, const PlatformFigures& platform, double valu
     }
 }
 
+// The value the goal is set on.
+double judged(const Row& row, const Figure& figure, const std::optional<Figure>& floor)
+{
+    if (row.on == On::Figure)
+        return figure.median;
+    if (!floor)
+        return std::nan("");
+    return row.on == On::Ratio ? figure.median / floor->median : figure.median - floor->median;
+}
+
 } // namespace
 
-void printTable(std::ostream& out, const std::vector<PlatformFigures>& platforms)
+void printTable(
+    std::ostream& out, const std::vector<PlatformFigures>& platforms, const Settings& settings)
 {
-    out << "| figure | platform | median | p99 | spinning | ratio | goal | verdict |\n"
+    out << "| figure | platform | median | p99 | floor | ratio | goal | verdict |\n"
         << "|---|---|---|---|---|---|---|---|\n";
-    for (const Row& row : rows) {
+    for (const Row& row : rowsFor(settings)) {
         for (const PlatformFigures& platform : platforms) {
-            if ((row.load == Load::Quiet && platform.loaded)
-                || (row.load == Load::Busy && !platform.loaded)
-                || (row.load == Load::Openbox && platform.otherManager)
-                || (row.load == Load::Compositing && !platform.otherManager))
+            if (!runs(row, platform))
                 continue;
-            const auto figure = find(platform, row.key, "wait");
+            const auto figure = find(platform, row.key, false);
             if (!figure)
                 continue;
-            const auto spin = find(platform, row.key, "spin");
-            const std::string unit = *row.unit ? std::string(" ") + row.unit : "";
+            const auto floor = find(platform, row.key, true);
+            const std::string unit = row.unit.empty() ? "" : " " + row.unit;
             out << "| " << row.label << " | " << platform.platform << " | "
                 << number(figure->median) << unit << " | "
                 << (figure->p99 ? number(*figure->p99) + unit : "") << " | "
-                << (spin ? number(spin->median) + unit : "") << " | "
-                << (spin && spin->median != 0 ? number(figure->median / spin->median) : "") << " | "
-                << goalText(row) << " | " << verdict(row, platform, figure->median) << " |\n";
+                << (floor ? number(floor->median) + unit : "") << " | "
+                << (floor && floor->median != 0 ? number(figure->median / floor->median) : "")
+                << " | " << goalText(row) << " | "
+                << verdict(row, platform, judged(row, *figure, floor)) << " |\n";
         }
     }
+}
+
+std::vector<std::string> rowKeys(const Settings& settings, Kind kind)
+{
+    std::vector<std::string> keys;
+    for (const Row& row : rowsFor(settings))
+        if ((row.kinds & int(kind)) && std::find(keys.begin(), keys.end(), row.key) == keys.end())
+            keys.push_back(row.key);
+    return keys;
+}
+
+std::vector<std::string> tableGaps(
+    const std::vector<PlatformFigures>& platforms, const Settings& settings)
+{
+    const std::vector<Row> rows = rowsFor(settings);
+    std::vector<std::string> gaps;
+    for (const PlatformFigures& platform : platforms) {
+        for (const Row& row : rows) {
+            const auto figure = find(platform, row.key, false);
+            if (runs(row, platform) && (!figure || std::isnan(figure->median)))
+                gaps.push_back("no figure for \"" + row.label + "\" (" + row.key + ") on "
+                    + platform.platform);
+        }
+        for (const Figure& figure : platform.figures) {
+            bool shown = false;
+            for (const Row& row : rows)
+                shown = shown || (row.key == figure.key && runs(row, platform));
+            if (!shown)
+                gaps.push_back("no row shows " + figure.key + " (" + figure.variant + ") of "
+                    + platform.platform);
+        }
+    }
+    return gaps;
 }
 
 } // namespace bench

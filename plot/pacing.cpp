@@ -12,7 +12,6 @@ namespace plot {
 // instead of reading the clock over and over; every turn still reads, then pumps.
 void delay(toolkit::TickCounter& ticks, toolkit::EventPump& pump)
 {
-    constexpr std::uint32_t pauseMs = 5;
     const std::uint32_t start = ticks.GetTickCount();
     for (;;) {
         const std::uint32_t now = ticks.GetTickCount();

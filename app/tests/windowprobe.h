@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/frmmain.h"
+#include "app/tests/drive.h"
 #include "sorting/commands.h"
 #include "toolkit/surface.h"
 
@@ -105,19 +106,8 @@ inline bool allCommandsEnabled(const frmMain& form, bool enabled)
     return true;
 }
 
-inline void typeCount(frmMain& form, const QString& text)
-{
-    auto* field = control<QLineEdit>(form, "edtAnzahl");
-    field->selectAll();
-    QTest::keyClicks(field, text);
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-}
-
-inline void click(frmMain& form, const QString& button)
-{
-    QTest::mouseClick(control<QPushButton>(form, button), Qt::LeftButton);
-}
+using drive::click;
+using drive::typeCount;
 
 // Looks in on a command while it runs (its pauses and the fitting pump events, so a timer
 // fires inside it): are all five buttons disabled, and does the list keep its lines?

@@ -55,6 +55,8 @@ private slots:
     void clearFillsBackground();
     void resizeKeepsWhatFits_data();
     void resizeKeepsWhatFits();
+    void fittingAllocatesSeldom_data();
+    void fittingAllocatesSeldom();
     void pixelsDrawnHiddenSurviveShow();
     void everyColourIsKept_data();
     void everyColourIsKept();
@@ -172,6 +174,44 @@ void TestSurface::resizeKeepsWhatFits()
 
     QCOMPARE(host.surface->image().size(), size);
     QCOMPARE(paintedPixels(host.surface->image(), grey), kept);
+}
+
+// The display fitting resizes the surface a pixel at a time; its image grows with room to spare,
+// so that a fitting from 159 to 650 values (surfaces of 161 to 652 pixels) makes a new image
+// only every 64 pixels or so, and a shrink makes none.
+void TestSurface::fittingAllocatesSeldom_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::addColumn<int>("most");
+
+    QTest::newRow("grows 161 to 652, both sides a pixel a step")
+        << QSize(161, 161) << QSize(652, 652) << 8;
+    QTest::newRow("grows 161 to 652 wide, as tall as before")
+        << QSize(161, 652) << QSize(652, 652) << 8;
+    QTest::newRow("shrinks 652 to 12") << QSize(652, 652) << QSize(12, 12) << 0;
+}
+
+void TestSurface::fittingAllocatesSeldom()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    QFETCH(int, most);
+    Host host(from);
+    QVERIFY(host.show());
+    host.surface->clear();
+    const uchar* pixels = host.surface->image().constBits();
+    int allocations = 0;
+    for (QSize size = from; size != to;) {
+        size = QSize(size.width() + (to.width() > size.width()) - (to.width() < size.width()),
+            size.height() + (to.height() > size.height()) - (to.height() < size.height()));
+        host.surface->resize(size);
+        host.surface->setPixel(size.width() - 1, size.height() - 1, red);
+        const uchar* now = host.surface->image().constBits();
+        allocations += now != pixels;
+        pixels = now;
+    }
+    QVERIFY2(allocations <= most, qPrintable(QString::number(allocations)));
 }
 
 // A hidden widget hears of its size only when it is shown; what was drawn before must stay.

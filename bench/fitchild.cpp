@@ -1,0 +1,158 @@
+// The child whose fittings the bench times: it starts as the program does, runs the builds its
+// arguments name, each from the state the one before left, and reports the figures of the
+// named ones and the sizes its window took, for the floor to step through.
+//   sortbild-bench-fit COUNT[:NAME]...    e.g. 650:fresh.grow 10:fresh.shrink 159 650:state.grow
+#include "app/frmmain.h"
+#include "app/startup.h"
+#include "app/tests/drive.h"
+#include "bench/eventcounter.h"
+#include "bench/serverfigures.h"
+#include "bench/serverwatch.h"
+#include "toolkit/surface.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QWindow>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Step
+{
+    int count = 0;
+    std::string name; // empty: a build that only sets the state for the next
+};
+
+// The sizes the window took, in the order it took them.
+class SizeLog final : public QObject
+{
+public:
+    explicit SizeLog(QWidget& window)
+        : m_window(window)
+    {
+        m_window.installEventFilter(this);
+    }
+    ~SizeLog() override { m_window.removeEventFilter(this); }
+
+    std::vector<QSize> sizes;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
+void report(const Step& step, const char* what, double value)
+{
+    std::printf("figure fit.%s.%s wait %.9g - 1\n", step.name.c_str(), what, value);
+}
+
+void reportSizes(const Step& step, QSize before, const std::vector<QSize>& sizes)
+{
+    std::printf("sizes %s %d,%d", step.name.c_str(), before.width(), before.height());
+    for (const QSize size : sizes)
+        std::printf(" %d,%d", size.width(), size.height());
+    std::printf("\n");
+}
+
+void timedBuild(frmMain& form, const Step& step, bench::ServerWatch* watch)
+{
+    auto& surface = *form.findChild<toolkit::Surface*>(QStringLiteral("picDisplay"));
+    bench::EventCounter surfaceResizes(surface, { QEvent::Resize });
+    const QSize windowBefore = form.size();
+    const QSize innerBefore(surface.innerWidth(), surface.innerHeight());
+    const float widthBefore = form.outerWidth();
+    const int pixelResizesBefore = form.pixelResizes();
+    if (watch)
+        watch->take();
+    SizeLog sizes(form);
+    const auto start = Clock::now();
+    drive::build(form, step.count);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+    report(step, "seconds", seconds);
+    report(step, "turns_per_s",
+        std::abs(static_cast<double>(form.outerWidth() - widthBefore)) / seconds);
+    // Each turn moves the width and the height by at most one pixel, so every pixel between
+    // the old and the new size is one changed value.
+    const int steps = std::abs(surface.innerWidth() - innerBefore.width())
+        + std::abs(surface.innerHeight() - innerBefore.height());
+    if (steps)
+        report(
+            step, "surface_resizes_per_change", static_cast<double>(surfaceResizes.count) / steps);
+    if (const int changes = form.pixelResizes() - pixelResizesBefore)
+        report(
+            step, "window_resizes_per_change", static_cast<double>(sizes.sizes.size()) / changes);
+    if (watch) {
+        const bench::ServerFigures server = bench::serverFigures(watch->take());
+        report(step, "sizes", server.sizes);
+        report(step, "longest_gap_ms", server.longestGapMs);
+        report(step, "geometry_per_frame", server.geometryPerFrame);
+        report(step, "paints_per_frame", server.paintsPerFrame);
+        report(step, "hints_per_geometry", server.hintsPerGeometry);
+    }
+    reportSizes(step, windowBefore, sizes.sizes);
+    std::fflush(stdout);
+}
+
+// Lets the window manager frame the window and the program centre it in that frame.
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void run(frmMain& form, const std::vector<Step>& steps)
+{
+    while (!form.windowHandle() || !form.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle(500);
+    std::unique_ptr<bench::ServerWatch> watch;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        watch = std::make_unique<bench::ServerWatch>();
+        if (watch->connected())
+            watch->watch(static_cast<std::uint32_t>(form.winId()));
+        else
+            watch.reset();
+    }
+    for (const Step& step : steps) {
+        if (step.name.empty())
+            drive::build(form, step.count);
+        else
+            timedBuild(form, step, watch.get());
+    }
+    QCoreApplication::exit(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<Step> steps;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const auto colon = argument.find(':');
+        steps.push_back({ std::atoi(argument.c_str()),
+            colon == std::string::npos ? std::string() : argument.substr(colon + 1) });
+    }
+    return app::runProgram(argc, argv, [&steps](frmMain& form) {
+        QTimer::singleShot(0, &form, [&form, &steps] { run(form, steps); });
+    });
+}

@@ -1,0 +1,14 @@
+// The load the bench puts on the machine for its run under load: spinning threads on every
+// core but those left to the program and the X server.
+#pragma once
+
+namespace bench {
+
+// Cores 0 and 1 are left to the program and the X server; the load takes every other one,
+// while the program itself may run on any core.
+inline constexpr int freeCores = 2;
+
+// Spins threads threads, one a core from freeCores on, at the lowest priority, until killed.
+[[noreturn]] void burn(int threads);
+
+} // namespace bench
