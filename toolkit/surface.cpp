@@ -16,6 +16,40 @@ constexpr int mostRects = 32;
 // Room the image grows by beyond the size that outgrew it, so that the display fitting, one
 // pixel at a time, reallocates it only every few dozen steps.
 constexpr int headroom = 64;
+
+// The image's formats while its colours fit in a table: a bit a pixel for two, a byte for 256.
+bool isMono(const QImage& image) { return image.format() == QImage::Format_MonoLSB; }
+bool isIndexed(const QImage& image)
+{
+    return isMono(image) || image.format() == QImage::Format_Indexed8;
+}
+
+int indexAt(const uchar* line, int x, bool mono)
+{
+    return mono ? (line[x >> 3] >> (x & 7)) & 1 : line[x];
+}
+
+void setIndexAt(uchar* line, int x, int index, bool mono)
+{
+    if (!mono) {
+        line[x] = static_cast<uchar>(index);
+        return;
+    }
+    const auto bit = static_cast<uchar>(1u << (x & 7));
+    line[x >> 3] = static_cast<uchar>(index ? line[x >> 3] | bit : line[x >> 3] & ~bit);
+}
+
+// Bits first..last of a line of a bit a pixel set to index 0, whole bytes at a time between.
+void clearBits(uchar* line, int first, int last)
+{
+    int x = first;
+    for (; x <= last && (x & 7) != 0; ++x)
+        setIndexAt(line, x, 0, true);
+    const int bytes = (last + 1 - x) >> 3;
+    std::fill_n(line + (x >> 3), bytes, uchar(0));
+    for (x += bytes * 8; x <= last; ++x)
+        setIndexAt(line, x, 0, true);
+}
 } // namespace
 
 Surface::Surface(QColor background, QWidget* parent)
@@ -41,12 +75,13 @@ void Surface::setPixel(int x, int y, QRgb colour)
     fitImage();
     if (x < 0 || y < 0 || x >= m_area.width() || y >= m_area.height())
         return;
-    if (m_image.format() == QImage::Format_Indexed8) {
+    if (isIndexed(m_image)) {
         if (const int index = colourIndex(colour); index >= 0) {
             uchar* line = m_image.scanLine(y);
-            if (line[x] == index)
+            const bool mono = isMono(m_image);
+            if (indexAt(line, x, mono) == index)
                 return;
-            line[x] = static_cast<uchar>(index);
+            setIndexAt(line, x, index, mono);
             invalidate(QRect(x, y, 1, 1));
             return;
         }
@@ -59,7 +94,8 @@ void Surface::setPixel(int x, int y, QRgb colour)
     invalidate(QRect(x, y, 1, 1));
 }
 
-// The index of colour in the image's table, added if it is new; -1 once the table is full.
+// The index of colour in the image's table, added if it is new; -1 once the table is full. A
+// third colour takes the image from a bit a pixel to a byte.
 int Surface::colourIndex(QRgb colour)
 {
     const QRgb opaque = colour | 0xFF000000u;
@@ -68,11 +104,23 @@ int Surface::colourIndex(QRgb colour)
         return static_cast<int>(found - m_colours.begin());
     if (m_colours.size() >= 256)
         return -1;
+    if (isMono(m_image) && m_colours.size() >= 2)
+        m_image = m_image.convertToFormat(QImage::Format_Indexed8);
     m_colours.push_back(opaque);
     const int index = static_cast<int>(m_colours.size()) - 1;
-    m_image.setColorCount(index + 1);
+    if (!isMono(m_image))
+        m_image.setColorCount(index + 1);
     m_image.setColor(index, opaque);
     return index;
+}
+
+// The table of a bit a pixel has its two entries before the second colour is drawn.
+QList<QRgb> Surface::colourTable() const
+{
+    QList<QRgb> table(m_colours.begin(), m_colours.end());
+    if (isMono(m_image) && table.size() < 2)
+        table.append(table.front());
+    return table;
 }
 
 // The image is often larger than the inner area, so the view shares its scan lines instead of
@@ -82,8 +130,8 @@ const QImage& Surface::image() const
     fitImage();
     m_view = QImage(m_image.constBits(), m_area.width(), m_area.height(), m_image.bytesPerLine(),
         m_image.format());
-    if (m_image.format() == QImage::Format_Indexed8)
-        m_view.setColorTable(m_image.colorTable());
+    if (isIndexed(m_image))
+        m_view.setColorTable(colourTable());
     return m_view;
 }
 
@@ -135,7 +183,7 @@ void Surface::paintEvent(QPaintEvent* event)
     m_lastPaint = m_clock->now();
     QPainter painter(this);
     const QRect area = event->rect() & QRect(QPoint(), m_area);
-    if (m_image.format() == QImage::Format_Indexed8)
+    if (isIndexed(m_image))
         paintIndexed(painter, area);
     else
         painter.drawImage(area, m_image, area);
@@ -146,16 +194,24 @@ void Surface::paintEvent(QPaintEvent* event)
 // looked up here, a strip of rows at a time, and each strip is copied as 32-bit pixels.
 void Surface::paintIndexed(QPainter& painter, const QRect& area)
 {
-    constexpr int stripRows = 32;
+    constexpr int stripRows = 8;
     if (m_strip.width() < area.width())
         m_strip = QImage(QSize(area.width(), stripRows), QImage::Format_RGB32);
+    const QList<QRgb> table = colourTable();
+    const bool mono = isMono(m_image);
     for (int top = area.top(); top <= area.bottom(); top += stripRows) {
         const int rows = std::min(stripRows, area.bottom() + 1 - top);
         for (int row = 0; row < rows; ++row) {
-            const uchar* in = m_image.constScanLine(top + row) + area.left();
+            const uchar* in = m_image.constScanLine(top + row);
             auto* out = reinterpret_cast<QRgb*>(m_strip.scanLine(row));
-            for (int x = 0; x < area.width(); ++x)
-                out[x] = m_colours[in[x]];
+            if (mono) {
+                for (int x = 0; x < area.width(); ++x)
+                    out[x] = table[indexAt(in, area.left() + x, true)];
+            } else {
+                in += area.left();
+                for (int x = 0; x < area.width(); ++x)
+                    out[x] = table[in[x]];
+            }
         }
         painter.drawImage(QPoint(area.left(), top), m_strip, QRect(0, 0, area.width(), rows));
     }
@@ -188,14 +244,15 @@ void Surface::growImage() const
 {
     const QSize area = size();
     const auto grown = [](int needed, int had) { return needed > had ? needed + headroom : had; };
-    const QImage::Format format = m_image.isNull() ? QImage::Format_Indexed8 : m_image.format();
+    const QImage::Format format = m_image.isNull() ? QImage::Format_MonoLSB : m_image.format();
     QImage image(
         QSize(grown(area.width(), m_image.width()), grown(area.height(), m_image.height())),
         format);
-    if (format == QImage::Format_Indexed8)
-        image.setColorTable(QList<QRgb>(m_colours.begin(), m_colours.end()));
+    if (format != QImage::Format_RGB32)
+        image.setColorTable(colourTable());
     const QSize kept = m_area.boundedTo(area);
-    const int bytes = kept.width() * image.depth() / 8;
+    // Whole bytes: the bits of a last byte past the kept width are cleared with the new area.
+    const int bytes = (kept.width() * image.depth() + 7) / 8;
     for (int y = 0; y < kept.height(); ++y)
         std::copy_n(m_image.constScanLine(y), bytes, image.scanLine(y));
     m_image = std::move(image);
@@ -206,6 +263,11 @@ void Surface::growImage() const
 void Surface::fillBackground(const QRect& area) const
 {
     const QRect inside = area & QRect(QPoint(), m_image.size());
+    if (isMono(m_image)) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            clearBits(m_image.scanLine(y), inside.left(), inside.right());
+        return;
+    }
     if (m_image.format() == QImage::Format_Indexed8) {
         for (int y = inside.top(); y <= inside.bottom(); ++y)
             std::fill_n(m_image.scanLine(y) + inside.left(), inside.width(), uchar(0));

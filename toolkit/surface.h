@@ -48,6 +48,7 @@ private:
     void growImage() const;
     void fillBackground(const QRect& area) const;
     int colourIndex(QRgb colour);
+    QList<QRgb> colourTable() const;
     void paintIndexed(QPainter& painter, const QRect& area);
     void invalidate(const QRect& area);
     void addChanged(const QRect& area);
@@ -55,10 +56,10 @@ private:
 
     QColor m_background;
     // At least as large as every size the widget has had; only its top left part, m_area, is
-    // shown. It holds colour indices, a byte a pixel: the plot draws in three colours, and the
-    // image is the largest block of the program's own memory. More than 256 colours turn it into
-    // 32-bit colour. Mutable because a hidden widget's new size is only learnt when it is next
-    // used.
+    // shown. It holds colour indices, a bit a pixel while it has two colours (the plot's yellow
+    // points and black blanks on a black background), a byte a pixel up to 256, 32-bit colour
+    // beyond: the image is the largest block of the program's own memory. Mutable because a
+    // hidden widget's new size is only learnt when it is next used.
     mutable QImage m_image;
     mutable QSize m_area { 0, 0 };
     mutable QImage m_view; // what image() last handed out

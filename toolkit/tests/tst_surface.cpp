@@ -231,13 +231,16 @@ void TestSurface::everyColourIsKept_data()
 {
     QTest::addColumn<int>("colours");
 
+    QTest::newRow("one beside the background, a bit a pixel") << 1;
+    QTest::newRow("two beside the background: from a bit a pixel to a byte") << 2;
     QTest::newRow("the three of the plot") << 3;
     QTest::newRow("255 beside the background") << 255;
     QTest::newRow("300, more than a byte can index") << 300;
 }
 
-// The image stores a byte a pixel while the colours fit in a table; a colour past that must
-// still come out exactly, and so must every colour drawn before it, after a grow too.
+// The image stores a bit a pixel for two colours and a byte while they fit in a table; a colour
+// past either must still come out exactly, and so must every colour drawn before it, after a
+// grow too.
 void TestSurface::everyColourIsKept()
 {
     QFETCH(int, colours);
@@ -249,9 +252,13 @@ void TestSurface::everyColourIsKept()
     host.surface->resize(100, 100);
 
     const QImage& image = host.surface->image();
-    for (int i = 0; i < colours; ++i)
+    const QImage shown = host.surface->grab().toImage();
+    for (int i = 0; i < colours; ++i) {
         QCOMPARE(image.pixel(i % 20, i / 20), colourOf(i));
+        QCOMPARE(shown.pixel(i % 20, i / 20), colourOf(i));
+    }
     QCOMPARE(image.pixel(99, 99), grey.rgb());
+    QCOMPARE(shown.pixel(99, 99), grey.rgb());
 }
 
 void TestSurface::innerWidthFollowsTwips_data()
