@@ -94,8 +94,16 @@ QRect Form::wantedGeometry() const
     return { QPoint(toPixels(m_outer.left), toPixels(m_outer.top)), size };
 }
 
+// Before the window has been shown anywhere, anything wanted is a whole frame's share ahead.
+bool Form::shows(const QRect& wanted) const
+{
+    return wanted.topLeft() == m_shownPos && wanted.size() == m_shownSize;
+}
+
 int Form::aheadBy(const QRect& wanted) const
 {
+    if (!m_shownSize.isValid())
+        return frameShare;
     return std::max({ std::abs(wanted.left() - m_shownPos.x()),
         std::abs(wanted.top() - m_shownPos.y()), std::abs(wanted.width() - m_shownSize.width()),
         std::abs(wanted.height() - m_shownSize.height()) });
@@ -110,7 +118,7 @@ void Form::applyGeometry()
         return;
     }
     const QRect wanted = wantedGeometry();
-    if (wanted == QRect(m_shownPos, m_shownSize)) {
+    if (shows(wanted)) {
         // Written back to what is shown, or moved by less than a pixel.
         m_pending = false;
         resumePaints();
@@ -145,7 +153,7 @@ void Form::landGeometry()
     if (m_pending && m_rules.mayApply(window())) {
         m_pending = false;
         const QRect wanted = wantedGeometry();
-        if (wanted != QRect(m_shownPos, m_shownSize)) {
+        if (!shows(wanted)) {
             send(wanted);
             m_paintsHeld = true; // painted now, not at the next pump
         }

@@ -78,6 +78,7 @@ private:
     void schedule();
     void setOuterEdge(float TwipRect::*edge, float twips);
     QRect wantedGeometry() const;
+    bool shows(const QRect& wanted) const;
     int aheadBy(const QRect& wanted) const;
     void send(const QRect& wanted);
     void holdPaints();
