@@ -94,12 +94,12 @@ QRect Form::wantedGeometry() const
     return { QPoint(toPixels(m_outer.left), toPixels(m_outer.top)), size };
 }
 
-// Before the window has been shown anywhere, anything wanted is a whole frame's share ahead.
 bool Form::shows(const QRect& wanted) const
 {
     return wanted.topLeft() == m_shownPos && wanted.size() == m_shownSize;
 }
 
+// Before the window has been shown at a size, anything wanted is a whole frame's share ahead.
 int Form::aheadBy(const QRect& wanted) const
 {
     if (!m_shownSize.isValid())
