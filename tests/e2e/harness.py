@@ -11,6 +11,7 @@ A test file builds on App:
 Positions are given as the window's design does, in twips (15 to a pixel at 96 dpi), relative
 to the client area or, for the controls inside the frame, to the frame's top left corner.
 """
+import faulthandler
 import os
 import shutil
 import signal
@@ -586,8 +587,11 @@ def run(test):
         row_usage = f" [{'|'.join(table)}]" if table else ""
         print(f"usage: {sys.argv[0]} path/to/sortbild{row_usage}", file=sys.stderr)
         return 2
-    # CTest ends a test that runs too long with SIGTERM; leave no X server behind then.
+    # CTest ends a test that runs too long with SIGTERM; leave no X server behind then. A test
+    # stuck in a call that never returns would not see the signal: where it stands is printed
+    # first, from a thread of its own, shortly before CTest's limit of 300 s.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    faulthandler.dump_traceback_later(280)
     checks = Checks()
     try:
         if table:
