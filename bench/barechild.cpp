@@ -6,6 +6,7 @@
 //   sortbild-bench-bare steps FILE    steps the window through the sizes of each "sizes" line
 //                                     of FILE, as the program's fitting took them, and prints
 //                                     the time each took as a floor figure
+#include "bench/firstpaintreport.h"
 #include "bench/process.h"
 
 #include <QApplication>
@@ -25,22 +26,6 @@
 #include <cstring>
 
 namespace {
-
-class FirstPaintReport final : public QObject
-{
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf("first-paint %lld\n",
-                static_cast<long long>(std::chrono::nanoseconds(now).count()));
-            std::fflush(stdout);
-            watched->removeEventFilter(this);
-        }
-        return false;
-    }
-};
 
 struct BareWindow
 {
@@ -131,7 +116,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStringLiteral("Fusion"));
     BareWindow bare;
     if (std::strcmp(mode, "first-paint") == 0) {
-        FirstPaintReport report;
+        bench::FirstPaintReport report;
         bare.list->viewport()->installEventFilter(&report);
         bare.window.show();
         return QApplication::exec();

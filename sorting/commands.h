@@ -37,16 +37,6 @@ inline constexpr std::array<SortCommand, 4> sortCommands = {
     command<&SortQuickSort>("btnQuickSort", "QuikSort"),
 };
 
-// The row of a button, found while compiling: a name that has no row does not build.
-consteval std::size_t commandIndex(std::string_view button)
-{
-    for (std::size_t i = 0; i < sortCommands.size(); ++i) {
-        if (sortCommands[i].button == button)
-            return i;
-    }
-    throw "no sort command has this button";
-}
-
 // The build button stands beside the rows' buttons wherever the window lists its commands.
 inline constexpr std::string_view buildButton = "btnBuildArray";
 

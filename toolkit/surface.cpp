@@ -197,7 +197,8 @@ void Surface::paintIndexed(QPainter& painter, const QRect& area)
     constexpr int stripRows = 8;
     if (m_strip.width() < area.width())
         m_strip = QImage(QSize(area.width(), stripRows), QImage::Format_RGB32);
-    const QList<QRgb> table = colourTable();
+    // Every index inside the shown area was written with a colour of the table.
+    const QRgb* table = m_colours.data();
     const bool mono = isMono(m_image);
     for (int top = area.top(); top <= area.bottom(); top += stripRows) {
         const int rows = std::min(stripRows, area.bottom() + 1 - top);

@@ -52,8 +52,6 @@ TwipRect twipRect(QRect pixels)
 }
 } // namespace
 
-float screenWidthTwips() { return toTwips(screenPixels().width()); }
-float screenHeightTwips() { return toTwips(screenPixels().height()); }
 TwipRect screenRectTwips() { return twipRect(screenPixels()); }
 TwipRect availableRectTwips() { return twipRect(availablePixels()); }
 

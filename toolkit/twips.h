@@ -24,10 +24,6 @@ QRect toPixels(const TwipRect& rect);
 // Pixels back to twips, for what the platform reports in pixels (the screen, the frame).
 float toTwips(int pixels);
 
-// The whole primary screen, not the work area left free by panels.
-float screenWidthTwips();
-float screenHeightTwips();
-
 // The primary screen at its place in the desktop of all screens: the whole of it, and the part
 // that the window manager's panels leave free.
 TwipRect screenRectTwips();

@@ -170,8 +170,8 @@ void TestFrmMain::startsEmptyWithButtonsEnabled()
 
 void TestFrmMain::loadCentresTheWindow()
 {
-    const float screenWidth = toolkit::screenWidthTwips();
-    const float screenHeight = toolkit::screenHeightTwips();
+    const float screenWidth = toolkit::screenRectTwips().width;
+    const float screenHeight = toolkit::screenRectTwips().height;
     QCOMPARE(m_form->outerLeft(), screenWidth / 2 - m_form->outerWidth() / 2);
     QCOMPARE(m_form->outerTop(), screenHeight / 2 - m_form->outerHeight() / 2 - 150);
     QCOMPARE(m_form->pos(),

@@ -3,11 +3,10 @@
 # the count field stay on the screen, clear of the panel, and the field takes the next count.
 # One row per window manager, going through the screens of the table in turn.
 # rows: openbox xfwm4
-import ctypes
-import ctypes.util
 import subprocess
 
 import harness
+import xsession
 
 # name, the screen's size, the height of a panel along its bottom edge (0 for none).
 SCREENS = [
@@ -26,64 +25,36 @@ class Dock:
 
     def __init__(self, height):
         self.height = height
-        self.lib = None
-        self.dpy = None
+        self.xlib = None
 
     def __call__(self, app):
         session = app.session
         if not self.height:
             return
-        lib = self.lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        lib.XOpenDisplay.restype = ctypes.c_void_p
-        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        lib.XDefaultRootWindow.restype = ctypes.c_ulong
-        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        lib.XCreateSimpleWindow.restype = ctypes.c_ulong
-        lib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                            ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                                            ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
-        lib.XInternAtom.restype = ctypes.c_ulong
-        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        lib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                        ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                        ctypes.c_void_p, ctypes.c_int]
-        lib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.dpy = lib.XOpenDisplay(session.display.encode())
-        if not self.dpy:
-            raise harness.HarnessError(f"cannot open display {session.display}")
+        self.xlib = xsession.Xlib(session.display)
         width, screen_height = session.screen
-        window = lib.XCreateSimpleWindow(self.dpy, lib.XDefaultRootWindow(self.dpy), 0,
-                                         screen_height - self.height, width, self.height, 0,
-                                         0, 0x303030)
-        atom = lambda name: lib.XInternAtom(self.dpy, name, 0)
-        dock = (ctypes.c_long * 1)(atom(b"_NET_WM_WINDOW_TYPE_DOCK"))
-        lib.XChangeProperty(self.dpy, window, atom(b"_NET_WM_WINDOW_TYPE"), atom(b"ATOM"), 32, 0,
-                            dock, 1)
+        top = screen_height - self.height
+        window = self.xlib.window(0, top, width, self.height, 0x303030)
+        self.xlib.set_property(window, b"_NET_WM_WINDOW_TYPE", b"ATOM",
+                               [b"_NET_WM_WINDOW_TYPE_DOCK"])
         # left, right, top, bottom, then the start and end of each along its edge.
-        strut = (ctypes.c_long * 12)(0, 0, 0, self.height, 0, 0, 0, 0, 0, 0, 0, width - 1)
-        cardinal = atom(b"CARDINAL")
-        lib.XChangeProperty(self.dpy, window, atom(b"_NET_WM_STRUT_PARTIAL"), cardinal, 32, 0,
-                            strut, 12)
-        lib.XChangeProperty(self.dpy, window, atom(b"_NET_WM_STRUT"), cardinal, 32, 0, strut, 4)
+        strut = [0, 0, 0, self.height, 0, 0, 0, 0, 0, 0, 0, width - 1]
+        self.xlib.set_property(window, b"_NET_WM_STRUT_PARTIAL", b"CARDINAL", strut)
+        self.xlib.set_property(window, b"_NET_WM_STRUT", b"CARDINAL", strut[:4])
         # Placed where it asks to be, as a panel is, not where the window manager would put a
         # new window: WM_NORMAL_HINTS with USPosition, USSize, PPosition and PSize.
-        hints = (ctypes.c_long * 18)(1 | 2 | 4 | 8, 0, screen_height - self.height, width,
-                                     self.height)
-        lib.XChangeProperty(self.dpy, window, atom(b"WM_NORMAL_HINTS"), atom(b"WM_SIZE_HINTS"),
-                            32, 0, hints, 18)
-        lib.XMapWindow(self.dpy, window)
-        lib.XSync(self.dpy, 0)
-        free = (0, 0, width, screen_height - self.height)
+        hints = [1 | 2 | 4 | 8, 0, top, width, self.height] + [0] * 13
+        self.xlib.set_property(window, b"WM_NORMAL_HINTS", b"WM_SIZE_HINTS", hints)
+        self.xlib.map(window)
+        free = (0, 0, width, top)
         harness.wait_until(lambda: work_area(session) == free, 10,
                            f"the window manager to leave {free} free")
 
     def close(self):
         """Ends the connection, and the dock with it, while the X server is still there."""
-        if self.dpy:
-            self.lib.XCloseDisplay(self.dpy)
-            self.dpy = None
+        if self.xlib:
+            self.xlib.close()
+            self.xlib = None
 
 
 def work_area(session):

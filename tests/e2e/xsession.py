@@ -96,9 +96,9 @@ def _die_with_parent():
     libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
-class _Xlib:
-    """The few libX11 calls that xprop and xdotool cannot make: a probe window and a look at
-    who owns a selection."""
+class Xlib:
+    """The few libX11 calls that xprop and xdotool cannot make: windows placed and typed by
+    their properties (a probe, a test's panel) and a look at who owns a selection."""
 
     def __init__(self, display):
         self.lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -118,6 +118,9 @@ class _Xlib:
         lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
         lib.XGetSelectionOwner.restype = ctypes.c_ulong
         lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        lib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_void_p, ctypes.c_int]
         lib.XFlush.argtypes = [ctypes.c_void_p]
         lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
@@ -126,13 +129,27 @@ class _Xlib:
             raise XSessionError(f"cannot open display {display}")
 
     def probe(self):
-        lib = self.lib
-        window = lib.XCreateSimpleWindow(self.dpy, lib.XDefaultRootWindow(self.dpy), 0, 0, 64,
-                                         48, 0, 0, 0)
-        lib.XStoreName(self.dpy, window, b"xsession-probe")
-        lib.XMapWindow(self.dpy, window)
-        lib.XSync(self.dpy, 0)
+        window = self.window(0, 0, 64, 48)
+        self.lib.XStoreName(self.dpy, window, b"xsession-probe")
+        self.map(window)
         return window
+
+    def window(self, x, y, width, height, background=0):
+        """A new top-level window, not yet mapped."""
+        return self.lib.XCreateSimpleWindow(self.dpy, self.lib.XDefaultRootWindow(self.dpy), x, y,
+                                            width, height, 0, 0, background)
+
+    def set_property(self, window, name, kind, values):
+        """A property of 32-bit items: atoms named by bytes, or whole numbers."""
+        atom = lambda n: self.lib.XInternAtom(self.dpy, n, 0)
+        items = [atom(v) if isinstance(v, bytes) else v for v in values]
+        data = (ctypes.c_long * len(items))(*items)
+        self.lib.XChangeProperty(self.dpy, window, atom(name), atom(kind), 32, 0, data,
+                                 len(items))
+
+    def map(self, window):
+        self.lib.XMapWindow(self.dpy, window)
+        self.lib.XSync(self.dpy, 0)
 
     def destroy(self, window):
         self.lib.XDestroyWindow(self.dpy, window)
@@ -341,7 +358,7 @@ class XSession:
         composites, has its compositor running before that window is framed."""
         self._wait(lambda: "window id" in self._xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
                    "_NET_SUPPORTING_WM_CHECK")
-        xlib = _Xlib(self.display)
+        xlib = Xlib(self.display)
         try:
             if self.wm in MANAGERS and MANAGERS[self.wm].composites:
                 self._wait(xlib.compositing, "the compositing selection")
