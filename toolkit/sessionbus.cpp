@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #ifdef SORTBILD_HAVE_XCB
+#include <cstdint>
 #include <cstdlib>
 #include <xcb/xcb.h>
 #endif
