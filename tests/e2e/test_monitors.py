@@ -3,8 +3,9 @@
 # clear of a panel on it, and stays so after a build that grows it and one that shrinks it;
 # growing, it is centred again only once it passes the primary monitor's right edge. A window
 # larger than the primary keeps its title bar clear of the panel and its frame on the desktop.
-# One row per window manager, going through the layouts of the table in turn.
-# rows: openbox xfwm4
+# Two rows per window manager, each going through its part of the table in turn: the layouts
+# the window fits, and ("-tight") those where Build 650 makes it larger than the primary.
+# rows: openbox xfwm4 openbox-tight xfwm4-tight
 import shutil
 import subprocess
 import time
@@ -13,7 +14,7 @@ import harness
 import panel
 
 # name, the X screen's size, its monitors: (name, width, height, x, y, primary), and a panel on
-# the primary: (edge, thickness), or None.
+# the primary: (edge, thickness), or None. TIGHT holds those where Build 650 outgrows the primary.
 LAYOUTS = [
     ("side by side, the right one primary", (2560, 1024),
      [("left", 1280, 1024, 0, 0, False), ("right", 1280, 1024, 1280, 0, True)], None),
@@ -21,6 +22,8 @@ LAYOUTS = [
      [("left", 1280, 1024, 0, 0, True), ("right", 1280, 1024, 1280, 0, False)], None),
     ("one above the other, the lower one primary", (1280, 2048),
      [("upper", 1280, 1024, 0, 0, False), ("lower", 1280, 1024, 0, 1024, True)], None),
+]
+TIGHT = [
     ("a 30 px top panel on the shorter primary, 1366 x 600", (3286, 1080),
      [("short", 1366, 600, 0, 0, True), ("tall", 1920, 1080, 1366, 0, False)], ("top", 30)),
     ("a portrait primary with a 48 px left panel", (2048, 1024),
@@ -136,8 +139,9 @@ def fits(app, free):
     return outer.w <= free.w and outer.h <= free.h
 
 
-def test(binary, checks, wm):
-    for number, (layout, screen, monitors, edge) in enumerate(LAYOUTS):
+def test(binary, checks, row_name):
+    wm, _, part = row_name.partition("-")
+    for number, (layout, screen, monitors, edge) in enumerate(TIGHT if part else LAYOUTS):
         row = f"{wm}, {layout}"
         primary = next(monitor for monitor in monitors if monitor[5])
         _, width, height, x, y, _ = primary
@@ -150,7 +154,7 @@ def test(binary, checks, wm):
             if dock:
                 dock(app)
 
-        with harness.App(binary, f"monitors-{wm}-{number}", wm=wm, screen=screen,
+        with harness.App(binary, f"monitors-{row_name}-{number}", wm=wm, screen=screen,
                          prepare=prepare) as app:
             try:
                 app.screenshot("start")
