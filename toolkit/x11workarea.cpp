@@ -6,7 +6,9 @@
 #include "toolkit/workarea.h"
 #include "toolkit/x11.h"
 
+#include <QPointF>
 #include <QScreen>
+#include <QSizeF>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
