@@ -185,7 +185,7 @@ void frmMain::onFrameChanged()
 void frmMain::doCenterForm()
 {
     const app::ScreenArea screen { twipRect(toolkit::screenRectTwips()),
-        twipRect(toolkit::availableRectTwips()) };
+        twipRect(toolkit::availableRectTwips()), twipRect(toolkit::desktopRectTwips()) };
     const QPointF position = app::centredPosition(screen, twipSize(outerWidth(), outerHeight()));
     setOuterLeft(static_cast<float>(position.x()));
     setOuterTop(static_cast<float>(position.y()));

@@ -1,21 +1,24 @@
-// The second client's reader thread, over xcb and its damage extension.
+// The second client's reader thread, over the toolkit's X11 helpers and the damage extension.
 #include "bench/serverwatch.h"
+
+#include "toolkit/x11.h"
 
 #include <QPoint>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <poll.h>
 #include <thread>
+#include <utility>
 #include <xcb/damage.h>
-#include <xcb/xcb.h>
 
 namespace bench {
 
+namespace x11 = toolkit::x11;
+
 struct ServerWatch::State
 {
+    x11::Connection connection;
     xcb_connection_t* x = nullptr;
     xcb_atom_t normalHints = 0;
     std::uint8_t damageEvent = 0; // 0: the server has no damage extension
@@ -65,37 +68,26 @@ struct ServerWatch::State
     {
         pollfd descriptor { xcb_get_file_descriptor(x), POLLIN, 0 };
         while (!stop) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
-                handle(event);
-                std::free(event);
-            }
+            while (const x11::Owned<xcb_generic_event_t> event { xcb_poll_for_event(x) })
+                handle(event.get());
             poll(&descriptor, 1, 20);
         }
     }
-
-    // A round trip: once its reply is here, the server has handled every request before it.
-    void sync() const { std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); }
 };
 
 ServerWatch::ServerWatch()
     : m_state(std::make_unique<State>())
 {
     State& s = *m_state;
-    s.x = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(s.x)) {
-        xcb_disconnect(s.x);
-        s.x = nullptr;
+    s.connection = x11::connect();
+    s.x = s.connection.get();
+    if (!s.x)
         return;
-    }
-    const char name[] = "WM_NORMAL_HINTS";
-    xcb_intern_atom_reply_t* atom
-        = xcb_intern_atom_reply(s.x, xcb_intern_atom(s.x, 0, sizeof name - 1, name), nullptr);
-    s.normalHints = atom ? atom->atom : 0;
-    std::free(atom);
+    s.normalHints = x11::atom(s.x, "WM_NORMAL_HINTS");
     const xcb_query_extension_reply_t* damage = xcb_get_extension_data(s.x, &xcb_damage_id);
     if (damage && damage->present) {
-        std::free(xcb_damage_query_version_reply(s.x,
-            xcb_damage_query_version(s.x, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        const x11::Owned<xcb_damage_query_version_reply_t> version(xcb_damage_query_version_reply(
+            s.x, xcb_damage_query_version(s.x, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
             nullptr));
         s.damageEvent = damage->first_event;
     }
@@ -108,7 +100,6 @@ ServerWatch::~ServerWatch()
     m_state->stop = true;
     if (m_state->reader.joinable())
         m_state->reader.join();
-    xcb_disconnect(m_state->x);
 }
 
 bool ServerWatch::connected() const { return m_state->x != nullptr; }
@@ -122,21 +113,18 @@ void ServerWatch::watch(std::uint32_t window)
     if (s.damageEvent)
         xcb_damage_create(
             s.x, xcb_generate_id(s.x), window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-    xcb_get_geometry_reply_t* geometry
-        = xcb_get_geometry_reply(s.x, xcb_get_geometry(s.x, window), nullptr);
+    const x11::Owned<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(s.x, xcb_get_geometry(s.x, window), nullptr));
     s.size = geometry ? QSize(geometry->width, geometry->height) : QSize();
-    std::free(geometry);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(s.x)).data->root;
-    xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
-        s.x, xcb_translate_coordinates(s.x, window, root, 0, 0), nullptr);
+    const x11::Owned<xcb_translate_coordinates_reply_t> corner(xcb_translate_coordinates_reply(
+        s.x, xcb_translate_coordinates(s.x, window, x11::rootWindow(s.x), 0, 0), nullptr));
     s.place = corner ? QPoint(corner->dst_x, corner->dst_y) : QPoint();
-    std::free(corner);
     s.reader = std::thread([&s] { s.read(); });
 }
 
 std::vector<ServerEvent> ServerWatch::take()
 {
-    m_state->sync();
+    x11::sync(m_state->x);
     // The reader takes what the round trip brought within its next turn.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::lock_guard guard(m_state->lock);

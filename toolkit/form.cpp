@@ -216,7 +216,11 @@ void Form::setVisible(bool visible)
         m_loaded = true;
         // Load places the window with its frame, where the window manager says so beforehand.
         // A foretold frame is no news to Load; the frame seen once the window is mapped is,
-        // where it differs.
+        // where it differs. The window manager foretells the frame of the window as it stands
+        // at the request, so the window has its fixed size by then: a resizable one would be
+        // foretold a resize handle that it never gets (openbox: 4 px at the bottom).
+        const QSize client = wantedGeometry().size();
+        sendSizeLimits(client, client);
         if (const std::optional<QMargins> frame = foretellFrame(winId())) {
             m_frameForetold = true;
             takeFrame(*frame, false);

@@ -1,9 +1,12 @@
 // Twips to pixels and back, at the primary screen's logical dpi.
 #include "toolkit/twips.h"
 
+#include "toolkit/x11workarea.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <optional>
 
 namespace toolkit {
 
@@ -39,10 +42,23 @@ QRect screenPixels()
     return screen ? screen->geometry() : fallbackScreen;
 }
 
+// Qt knows the work area of a desktop of one screen only; with more, the panels are read from
+// the window manager.
 QRect availablePixels()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : fallbackScreen;
+    if (!screen)
+        return fallbackScreen;
+    if (QGuiApplication::screens().size() > 1)
+        if (const std::optional<QRect> free = panelFreeGeometry(*screen))
+            return *free;
+    return screen->availableGeometry();
+}
+
+QRect desktopPixels()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry() : fallbackScreen;
 }
 
 TwipRect twipRect(QRect pixels)
@@ -54,5 +70,6 @@ TwipRect twipRect(QRect pixels)
 
 TwipRect screenRectTwips() { return twipRect(screenPixels()); }
 TwipRect availableRectTwips() { return twipRect(availablePixels()); }
+TwipRect desktopRectTwips() { return twipRect(desktopPixels()); }
 
 } // namespace toolkit

@@ -28,5 +28,7 @@ float toTwips(int pixels);
 // that the window manager's panels leave free.
 TwipRect screenRectTwips();
 TwipRect availableRectTwips();
+// The desktop of all screens: the rectangle around them.
+TwipRect desktopRectTwips();
 
 } // namespace toolkit

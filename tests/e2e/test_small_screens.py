@@ -3,10 +3,8 @@
 # the count field stay on the screen, clear of the panel, and the field takes the next count.
 # One row per window manager, going through the screens of the table in turn.
 # rows: openbox xfwm4
-import subprocess
-
 import harness
-import xsession
+import panel
 
 # name, the screen's size, the height of a panel along its bottom edge (0 for none).
 SCREENS = [
@@ -16,54 +14,6 @@ SCREENS = [
 ]
 COUNT = 650
 NEXT_COUNT = 20
-
-
-class Dock:
-    """A panel along the bottom edge, as a desktop's task bar is: a dock window that reserves
-    its strip with _NET_WM_STRUT_PARTIAL, so that the window manager leaves it out of the work
-    area. It lives as long as its connection to the X server."""
-
-    def __init__(self, height):
-        self.height = height
-        self.xlib = None
-
-    def __call__(self, app):
-        session = app.session
-        if not self.height:
-            return
-        self.xlib = xsession.Xlib(session.display)
-        width, screen_height = session.screen
-        top = screen_height - self.height
-        window = self.xlib.window(0, top, width, self.height, 0x303030)
-        self.xlib.set_property(window, b"_NET_WM_WINDOW_TYPE", b"ATOM",
-                               [b"_NET_WM_WINDOW_TYPE_DOCK"])
-        # left, right, top, bottom, then the start and end of each along its edge.
-        strut = [0, 0, 0, self.height, 0, 0, 0, 0, 0, 0, 0, width - 1]
-        self.xlib.set_property(window, b"_NET_WM_STRUT_PARTIAL", b"CARDINAL", strut)
-        self.xlib.set_property(window, b"_NET_WM_STRUT", b"CARDINAL", strut[:4])
-        # Placed where it asks to be, as a panel is, not where the window manager would put a
-        # new window: WM_NORMAL_HINTS with USPosition, USSize, PPosition and PSize.
-        hints = [1 | 2 | 4 | 8, 0, top, width, self.height] + [0] * 13
-        self.xlib.set_property(window, b"WM_NORMAL_HINTS", b"WM_SIZE_HINTS", hints)
-        self.xlib.map(window)
-        free = (0, 0, width, top)
-        harness.wait_until(lambda: work_area(session) == free, 10,
-                           f"the window manager to leave {free} free")
-
-    def close(self):
-        """Ends the connection, and the dock with it, while the X server is still there."""
-        if self.xlib:
-            self.xlib.close()
-            self.xlib = None
-
-
-def work_area(session):
-    """The first desktop's work area from _NET_WORKAREA: x, y, width, height."""
-    out = subprocess.run(["xprop", "-root", "_NET_WORKAREA"], env=session.env,
-                         stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                         timeout=30).stdout
-    values = out.partition("=")[2].split(",")[:4]
-    return tuple(int(v) for v in values) if len(values) == 4 else None
 
 
 def free_area(screen, dock):
@@ -92,7 +42,7 @@ def check_reachable(app, checks, row, free):
 def test(binary, checks, wm):
     for number, (name, screen, dock_height) in enumerate(SCREENS):
         row = f"{wm}, {name}"
-        dock = Dock(dock_height)
+        dock = panel.Panel("bottom", dock_height, (0, 0, *screen)) if dock_height else None
         with harness.App(binary, f"small-screen-{wm}-{number}", wm=wm, screen=screen,
                          prepare=dock) as app:
             try:
@@ -106,7 +56,8 @@ def test(binary, checks, wm):
                 checks.check(f"{row}: the count field takes the next count, {NEXT_COUNT}",
                              not problem, problem)
             finally:
-                dock.close()
+                if dock:
+                    dock.close()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,50 @@
+// The part of one monitor that the desktop's panels leave free, from what the window manager
+// publishes about them.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace toolkit {
+
+// A panel's claim on the desktop, as _NET_WM_STRUT_PARTIAL puts it: how far it reaches in from
+// each edge of the whole X screen, and from where to where along that edge (both included).
+struct Strut
+{
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    int leftStartY = 0;
+    int leftEndY = 0;
+    int rightStartY = 0;
+    int rightEndY = 0;
+    int topStartX = 0;
+    int topEndX = 0;
+    int bottomStartX = 0;
+    int bottomEndX = 0;
+};
+
+// The strut of a window's _NET_WM_STRUT_PARTIAL (12 values) or _NET_WM_STRUT (4 values, each
+// along the whole edge of a desktop of that size); none for another count or an empty claim.
+std::optional<Strut> strutOf(const std::vector<std::uint32_t>& values, QSize desktop);
+
+// What the window manager says about the panels, in the X screen's pixels.
+struct Panels
+{
+    QSize desktop; // the whole X screen, whose edges the struts count from
+    std::optional<QRect> workArea; // _NET_WORKAREA of the current desktop
+    std::vector<Strut> struts; // one for each window that reserves an edge
+    std::vector<QRect> monitorAreas; // _GTK_WORKAREAS_D<n>: one free area a monitor
+};
+
+// The monitor less the panels on it. A window manager that lists the free area of each monitor
+// is taken at its word; otherwise each strut that reaches into the monitor cuts its edge back.
+// The one work area of the whole desktop serves only where no window claims a strut: once there
+// is more than one monitor, it is cut by the panels of every monitor.
+QRect freeArea(QRect monitor, const Panels& panels);
+
+} // namespace toolkit
