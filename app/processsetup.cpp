@@ -3,6 +3,8 @@
 
 #include "toolkit/sessionbus.h"
 
+#include <QThreadPool>
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -55,6 +57,44 @@ namespace {
 // build of 650 and a sort; under 155 MB that build hung when Qt could start no more threads.
 constexpr std::size_t restOfTheRun = std::size_t { 96 } << 20;
 
+// The part of it that a limit on the data segment (ulimit -d) counts, besides the threads'
+// stacks: the heap, the window's backing stores and Qt's writable data. Measured with Qt 6.4
+// under X: 1 MB here and 5 MB after a build of 650 and a sort, of which the window's largest
+// backing store is 2.4 MB at 96 dpi; the rest is room for it at a larger scale.
+constexpr std::size_t heapOfTheRun = std::size_t { 8 } << 20;
+
+// Qt's own threads beside the pool's: the X event reader and the D-Bus connection under X,
+// and an event reader more under Wayland. The thread started here takes the last one's place.
+constexpr std::size_t qtThreads = 3;
+
+// A pooled thread scales a style's frame image a few rows at a time and needs little stack.
+constexpr std::size_t pooledThreadStack = std::size_t { 512 } << 10;
+
+// What a new thread of the default attributes takes: its stack (from ulimit -s) and its guard.
+std::size_t defaultThreadStack()
+{
+    pthread_attr_t attributes;
+    std::size_t stack = std::size_t { 8 } << 20;
+    std::size_t guard = 0;
+    if (::pthread_getattr_default_np(&attributes) == 0) {
+        ::pthread_attr_getstacksize(&attributes, &stack);
+        ::pthread_attr_getguardsize(&attributes, &guard);
+        ::pthread_attr_destroy(&attributes);
+    }
+    return stack + guard;
+}
+
+// All that a limit on the data segment counts for the rest of the run but the thread started
+// to try: every writable private mapping, thread stacks included. With every thread at the
+// default stack the program's data were 60 MB after a build of 650, 56 of them stacks.
+std::size_t dataOfTheRun()
+{
+    const auto pooled = std::size_t(std::max(QThreadPool::globalInstance()->maxThreadCount(), 1));
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    return heapOfTheRun + (qtThreads - 1) * defaultThreadStack()
+        + pooled * (pooledThreadStack + page);
+}
+
 void* allocateOnce(void* allocated)
 {
     void* block = std::malloc(64);
@@ -73,22 +113,46 @@ bool threadCanStart()
     return allocated;
 }
 
+// A mapping of the given access that the kernel holds no memory for; nullptr when refused.
+void* reserve(std::size_t size, int access)
+{
+    if (size == 0)
+        return nullptr;
+    void* held = ::mmap(nullptr, size, access, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return held == MAP_FAILED ? nullptr : held;
+}
+
 } // namespace
 
+// Qt's pool starts a thread for each processor to scale the group box's frame, each with the
+// default stack of ulimit -s (8 MB): 40 of the program's 60 MB of data segment, and a number
+// that grew with the machine.
+void keepPooledThreadsSmall()
+{
+    QThreadPool::globalInstance()->setStackSize(static_cast<unsigned>(pooledThreadStack));
+}
+
 // Under a memory limit Qt's own threads fail to start, and Qt goes on: without its X event
-// reader the window is mapped but never repaints nor answers a close, and without room for the
-// platform plugin Qt aborts with a core. A thread that cannot start here, while the room for
-// the rest of the run is held, means Qt's would not either, and the program can still say so,
-// rather than hang at its first large build. Below about 60 MB the dynamic loader fails before
-// main; that message is the loader's.
+// reader the window is mapped but never repaints nor answers a close, without a pooled thread a
+// large build stalls, and without room for the platform plugin Qt aborts with a core. A thread
+// that cannot start here, while the room for the rest of the run is held, means Qt's would not
+// either, and the program can still say so. The room is held twice over: as writable memory,
+// which both a limit on the address space (ulimit -v) and one on the data segment (ulimit -d)
+// count, and the rest of the address space as inaccessible memory, which only the first
+// counts. Neither is ever touched. Below about 60 MB of address space the dynamic loader fails
+// before main; that message is the loader's.
 bool roomToStart()
 {
-    void* held = ::mmap(
-        nullptr, restOfTheRun, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (held == MAP_FAILED)
-        return false;
-    const bool started = threadCanStart();
-    ::munmap(held, restOfTheRun);
+    const std::size_t data = dataOfTheRun();
+    void* writable = reserve(data, PROT_READ | PROT_WRITE);
+    const std::size_t rest = restOfTheRun > data ? restOfTheRun - data : 0;
+    void* inaccessible = reserve(rest, PROT_NONE);
+    const bool started
+        = writable != nullptr && (rest == 0 || inaccessible != nullptr) && threadCanStart();
+    if (writable != nullptr)
+        ::munmap(writable, data);
+    if (inaccessible != nullptr)
+        ::munmap(inaccessible, rest);
     return started;
 }
 

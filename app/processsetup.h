@@ -16,8 +16,12 @@ void shareOneHeapArena();
 // Gives every block of 128 KB or more a mapping of its own, returned to the system when freed.
 void mapLargeBlocksOfTheirOwn();
 
+// Gives the threads of Qt's pool a stack of their size rather than ulimit -s.
+void keepPooledThreadsSmall();
+
 // Whether the rest of the run fits in the address space the process may still take: a thread
-// of the default stack size, the size Qt gives its own threads, beside what Qt maps next.
+// of the default stack size, the size Qt gives its own threads, beside what Qt maps next and,
+// for a limit on the data segment, what of it that limit counts.
 bool roomToStart();
 
 // Where no session bus is named or found, tells Qt's D-Bus client that there is none.

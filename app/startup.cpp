@@ -20,7 +20,9 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
     ignoreBrokenPipes();
     shareOneHeapArena();
     mapLargeBlocksOfTheirOwn();
-    // Qt aborts when it cannot reach its display; say it plainly instead.
+    keepPooledThreadsSmall();
+    // Qt aborts when it cannot reach its display and waits for ever on one that never answers;
+    // say it plainly instead.
     const toolkit::PlatformChoice choice = toolkit::choosePlatform(argc, argv);
     if (!choice.reachable) {
         std::fprintf(stderr, "%s\n", choice.problem.c_str());

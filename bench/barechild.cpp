@@ -1,6 +1,7 @@
-// The floor the bench measures the program against: a bare Qt window with the program's kinds
-// of widgets (a line edit, a label, a button, a group box, a list of 650 lines) beside a black
-// area, and nothing of the program.
+// The floor the bench measures the program against: a bare Qt window with every widget the
+// program's window has after a build of 650 (a line edit, a label, five buttons and a separator
+// line in a group box, a list of 651 lines, a black area of 652 x 652 pixels with 651 points),
+// and nothing of the program.
 //   sortbild-bench-bare first-paint   prints "first-paint <ns>" at the list's first paint
 //   sortbild-bench-bare memory W H    at W x H pixels: prints "peak-mb <MB>" once painted
 //   sortbild-bench-bare steps FILE    steps the window through the sizes of each "sizes" line
@@ -12,11 +13,13 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +30,31 @@
 
 namespace {
 
+constexpr int values = 651; // a build of 650 holds the slots 0 to 650
+
+// Black, with one yellow point a value, drawn as Qt draws points, with no image of its own.
+class PointArea : public QWidget
+{
+public:
+    PointArea()
+    {
+        setFixedSize(values + 1, values + 1);
+        setAutoFillBackground(true);
+        QPalette black = palette();
+        black.setColor(QPalette::Window, Qt::black);
+        setPalette(black);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(Qt::yellow);
+        for (int i = 0; i < values; ++i)
+            painter.drawPoint(i, (i * 7919) % values);
+    }
+};
+
 struct BareWindow
 {
     QWidget window;
@@ -34,24 +62,28 @@ struct BareWindow
 
     BareWindow()
     {
-        auto* area = new QWidget;
-        area->setAutoFillBackground(true);
-        QPalette black = area->palette();
-        black.setColor(QPalette::Window, Qt::black);
-        area->setPalette(black);
-        auto* frame = new QGroupBox(QStringLiteral("Frame"));
-        auto* frameLayout = new QVBoxLayout(frame);
-        frameLayout->addWidget(new QLabel(QStringLiteral("Label")));
-        frameLayout->addWidget(new QLineEdit(QStringLiteral("159")));
-        frameLayout->addWidget(new QPushButton(QStringLiteral("Button")));
+        auto* frame = new QGroupBox(QStringLiteral("Sortierung"));
+        auto* commands = new QVBoxLayout;
+        commands->addWidget(new QLineEdit(QStringLiteral("650")));
+        commands->addWidget(new QLabel(QStringLiteral("Anzahl (10-650)")));
+        commands->addWidget(new QPushButton(QStringLiteral("Build Array")));
+        auto* separator = new QFrame;
+        separator->setFrameShape(QFrame::HLine);
+        commands->addWidget(separator);
+        for (const char* caption :
+            { "Auswahlverfahren", "Austauschverfahren", "ShellSort", "QuikSort" })
+            commands->addWidget(new QPushButton(QString::fromLatin1(caption)));
         list = new QListWidget;
-        for (int i = 0; i <= 650; ++i)
+        for (int i = 0; i < values; ++i)
             list->addItem(QString::number(i));
+        auto* frameLayout = new QHBoxLayout(frame);
+        frameLayout->addLayout(commands);
+        frameLayout->addWidget(list);
         auto* column = new QVBoxLayout;
         column->addWidget(frame);
-        column->addWidget(list);
+        column->addStretch(1);
         auto* layout = new QHBoxLayout(&window);
-        layout->addWidget(area, 1);
+        layout->addWidget(new PointArea);
         layout->addLayout(column);
     }
 };

@@ -108,10 +108,10 @@ std::vector<Row> rowsFor(const Settings& s)
             "ratio",
             "ms", Goal::AtMost, 1.05, true, quiet, On::Ratio },
         { "memory.peak_mb",
-            text("peak resident memory after Build %d and a sort; floor: the same bare window, "
-                 "goal on the excess",
+            text("peak resident memory after Build %d and a sort; floor: a bare Qt window with "
+                 "every widget of the program's, at its size, goal on the excess",
                 s.sortCount),
-            "MB", Goal::AtMost, 0.5, false, quiet, On::Excess },
+            "MB", Goal::AtMost, 0.3, false, quiet, On::Excess },
         { "memory.cycles_first_mb",
             text("peak resident memory after 1 cycle of Build %d and Build %d", s.fitTo, s.fitBack),
             "MB", Goal::AtMost, 32, false, quiet },

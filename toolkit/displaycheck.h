@@ -1,7 +1,9 @@
 // Which windowing platform the window opens on, chosen before Qt starts so that a display that
-// is not there gets a plain sentence instead of Qt's abort.
+// is not there, does not answer or is of no platform Qt has gets a plain sentence instead of
+// Qt's abort or a start that never ends.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace toolkit {
@@ -16,7 +18,13 @@ struct PlatformChoice
     std::string problem;
 };
 
-// Looks at -platform on the command line, QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY.
-PlatformChoice choosePlatform(int argc, char** argv);
+// How long a display may take to answer its first request before it counts as not answering:
+// an X server or a compositor answers within milliseconds, even over ssh.
+inline constexpr std::chrono::milliseconds answerDeadline { 3000 };
+
+// Looks at -platform, -display and -platformpluginpath on the command line, QT_QPA_PLATFORM,
+// DISPLAY and WAYLAND_DISPLAY, the platforms Qt has, and whether the display answers.
+PlatformChoice choosePlatform(
+    int argc, char** argv, std::chrono::milliseconds answerWithin = answerDeadline);
 
 } // namespace toolkit

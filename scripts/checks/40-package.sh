@@ -56,7 +56,7 @@ program_source=$(grep -m1 '"command":.*app/main.cpp' "$work/plain/compile_comman
 [[ $program_source == *"-D_FORTIFY_SOURCE=3"* && $program_source != *"_FORTIFY_SOURCE=2"* &&
     $program_source != *"-U_FORTIFY_SOURCE"* ]] ||
     fail "the build does not keep the flags' -D_FORTIFY_SOURCE=3: $program_source"
-for flag in -fstack-protector-strong -fstack-clash-protection -fcf-protection; do
+for flag in -fstack-protector-strong -fstack-clash-protection; do
     [[ $program_source == *" $flag "* ]] || fail "the program is compiled without $flag"
 done
 targets=$(cmake --build "$work/plain" --target help | grep -oE '^[^ :]+: phony' | cut -d: -f1)
@@ -64,8 +64,13 @@ extra=$(grep -E '^(sortbild-bench|tst_|memcheck)' <<<"$targets" || true)
 [[ -z $extra ]] || fail "-DBUILD_TESTING=OFF still builds $(tr '\n' ' ' <<<"$extra")"
 echo "a plain build keeps -D_FORTIFY_SOURCE=3 and builds the program alone"
 
-# The package.
+# The package, from the shared build: fortified at level 3 as the plain build was, and marked
+# for CET exactly where it is compiled for it, since the marking holds only where the whole
+# link carries it.
 cmake --build "$build"
+package_source=$(grep -m1 '"command":.*app/main.cpp' "$build/compile_commands.json")
+[[ $package_source == *"-D_FORTIFY_SOURCE=3"* && $package_source != *"_FORTIFY_SOURCE=2"* ]] ||
+    fail "the packaged program is not built at -D_FORTIFY_SOURCE=3: $package_source"
 mapfile -t built < <(find "$build" -path "$build/CMakeFiles" -prune -o -type f -perm -u+x -print)
 problems=$(search_path_problems "${built[@]}")
 [[ -z $problems ]] || fail "executables of the build tree search for libraries in relative places:
@@ -104,6 +109,11 @@ done
 ! readelf -d "$work/root/usr/bin/sortbild" | grep -E '\((RUN)?PATH\)' ||
     fail "/usr/bin/sortbild carries a library search path"
 [[ $(file -b "$work/root/usr/bin/sortbild") == *", stripped"* ]] || fail "sortbild is not stripped"
+cet_compiled=0 cet_marked=0
+[[ $package_source == *" -fcf-protection "* ]] && cet_compiled=1
+readelf -n "$work/root/usr/bin/sortbild" | grep -q 'x86 feature: IBT, SHSTK' && cet_marked=1
+((cet_compiled == cet_marked)) ||
+    fail "-fcf-protection compiled in: $cet_compiled, the program marked for CET: $cet_marked"
 [[ $(file -b "$icons/32x32/apps/$id.png") == "PNG image data, 32 x 32,"* ]] ||
     fail "the 32x32 icon is not a 32 x 32 PNG"
 [[ $(file -b "$icons/256x256/apps/$id.png") == "PNG image data, 256 x 256,"* ]] ||

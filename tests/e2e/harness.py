@@ -50,7 +50,10 @@ DESIGN_CLIENT_WIDTH = 6540
 
 # Window managers whose screen under Xvfb lags behind the window, and the compositors whose
 # Xwayland has no picture on its root window (each window is its own): screenshots read the window.
-WINDOW_CONTENTS_ONLY = {"mutter", "weston-xwayland", "mutter-wayland"}
+WINDOW_CONTENTS_ONLY = {"mutter", "weston-xwayland", "mutter-wayland", "sway-xwayland"}
+
+# Sessions whose manager closes a window on swaymsg's kill, for want of keys that reach it.
+SWAY_CLOSES = {"sway-xwayland"}
 
 # Enabled button text is near black; disabled text is a light grey.
 ENABLED_TEXT_MAX_LEVEL = 100
@@ -331,6 +334,13 @@ class App:
         On a loaded machine openbox has been seen to miss a key press sent right after it gave
         the window the focus; a user would press again, and so does this, once."""
         for wait in (timeout / 3, timeout * 2 / 3):
+            if self.wm in SWAY_CLOSES:
+                # xdotool's keys reach Xwayland's clients but not sway's own key bindings.
+                self.x(["swaymsg", f"[pid={self.app.pid}]", "kill"])
+                try:
+                    return self.app.wait(wait)
+                except subprocess.TimeoutExpired:
+                    continue
             self.x(["xdotool", "windowactivate", "--sync", self.window], check=False)
             self.x(["xdotool", "key", "--clearmodifiers", "alt+F4"])
             try:

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 # The whole picture, the right place and a clean close under the window managers of the
-# desktops people run: one row per window manager and count.
-# rows: openbox xfwm4 kwin mutter icewm
+# desktops people run: one row per window manager and count. Under the tiling ones, which place
+# every window themselves, the window floats at the size it asks for, as fixed-size windows do
+# there.
+# rows: openbox xfwm4 kwin mutter icewm i3 sway-xwayland
 import time
 
 import harness
@@ -14,13 +16,30 @@ SORT = ("Austauschverfahren", "btnAustausch")
 # QuikSort pauses 5 ms at each of its thousands of exchanges of 651 slots, so it is sure to be
 # running when the close comes.
 CLOSE_DURING = ("QuikSort", "btnQuickSort")
+# i3 and sway tile every window but those whose smallest and largest sizes are one, which float
+# where they ask to be; neither tells a window its frame.
+TILING = {"i3", "sway-xwayland"}
 
 
 def check_placed(app, checks, row, when):
+    if app.wm in TILING:
+        check_floats(app, checks, row, when)
+        return
     outer = harness.outer_rect(app.geometry(), app.frame_extents())
     dx, dy = harness.centring_error(outer)
     checks.check(f"{row}: {when}, the window is where doCenterForm puts it",
                  abs(dx) <= 1 and abs(dy) <= 1, f"outer {outer}, off by ({dx:+g}, {dy:+g})")
+
+
+def check_floats(app, checks, row, when):
+    """The window has the size it asks for in its size hints: a tile would have the tile's."""
+    client = app.geometry()
+    hints = app.x(["xprop", "-id", app.window, "WM_NORMAL_HINTS"])
+    asked = [line.split(":")[1].strip() for line in hints.splitlines()
+             if "minimum size" in line or "maximum size" in line]
+    checks.check(f"{row}: {when}, the window floats at the size it asks for",
+                 asked and all(size == f"{client.w} by {client.h}" for size in asked),
+                 f"client area {client.w} x {client.h}, asked {asked}")
 
 
 def check_whole_picture(app, checks, row, shot, count, points_wanted):

@@ -2,10 +2,12 @@
 # Started oddly, the program either says in one plain sentence why it cannot open its window and
 # ends with 1 at once, or opens it as usual and ends with 0 when it is closed; a platform the user
 # names on the command line or in QT_QPA_PLATFORM is used.
+import contextlib
 import dataclasses
 import os
 import resource
 import shutil
+import signal
 import socket
 import subprocess
 import tempfile
@@ -16,30 +18,39 @@ import xsession
 
 # Loose on a shared machine; the goal of 100 ms is the benchmark's to measure.
 ANSWERED_WITHIN = 1.0
+# A display that never answers is given up after the program's deadline of 3 s.
+SILENT_ANSWERED_WITHIN = 3.0 + ANSWERED_WITHIN
 RUNS_FOR = 1.5  # seconds a started program must keep running to count as started
 
 UNSET = None
 X_SERVER = "a working X server"  # a display of Xvfb with openbox, started for the row
+X_STOPPED = "a stopped X server"  # that display, its Xvfb stopped with SIGSTOP
+X_SILENT = "a silent listener"  # a TCP port of an X display that takes connections, no more
 
 
 @dataclasses.dataclass(frozen=True)
 class Start:
     """How the program is started: DISPLAY and WAYLAND_DISPLAY (a name in the runtime folder;
     UNSET leaves one out), standard descriptors closed, stderr a pipe whose reader has gone, a
-    limit on its address space, or a HOME of its own with no session bus (or with only one that
-    an earlier program autolaunched on the display)."""
+    limit on its address space or on its data segment, or a HOME of its own with no session
+    bus (or with only one that an earlier program autolaunched on the display); QT_QPA_PLATFORM
+    and the command line's arguments."""
     display: str = UNSET
     wayland: str = UNSET
     closed: tuple = ()
     stderr_unread: bool = False
     memory_mb: int = None
+    data_mb: int = None
     bare_home: bool = False
     bus_on_display: bool = False
+    platform: str = UNSET
+    arguments: tuple = ()
 
 
 REFUSES = "one plain sentence and exit status 1, at once and with no core file"
 OPENS = "the window comes up, and a close through the window manager ends it with 0"
 LEAVES_NOTHING = "after a build, a sort and a close, HOME is empty and no process is left"
+BUILDS = "the window comes up, builds 650 values, sorts them and closes with 0"
 
 ODD_STARTS = [
     ("DISPLAY unset", Start(), REFUSES),
@@ -61,6 +72,26 @@ ODD_STARTS = [
     ("an address space of 100 MB", Start(display=X_SERVER, memory_mb=100), REFUSES),
     # Enough for the program, though not for a heap arena of 64 MB for each of Qt's threads.
     ("an address space of 250 MB", Start(display=X_SERVER, memory_mb=250), OPENS),
+    # The data segment counts every thread's stack: 16 MB hung before the window, up to 64 MB
+    # the window came up dead or a build of 650 stalled.
+    ("a data segment of 16 MB", Start(display=X_SERVER, data_mb=16), REFUSES),
+    ("a data segment of 64 MB", Start(display=X_SERVER, data_mb=64), BUILDS),
+    # Each took the connection and never answered; the start waited for ever.
+    ("DISPLAY names a port that takes connections and never answers",
+     Start(display=X_SILENT), REFUSES),
+    ("DISPLAY names a stopped X server", Start(display=X_STOPPED), REFUSES),
+    ("WAYLAND_DISPLAY names a socket that takes connections and never answers, no DISPLAY",
+     Start(wayland="silent"), REFUSES),
+    # Qt aborted with a core on each.
+    ("QT_QPA_PLATFORM names no platform of Qt's", Start(display=X_SERVER, platform="garbage"),
+     REFUSES),
+    ("-platform names no platform of Qt's",
+     Start(display=X_SERVER, arguments=("-platform", "garbage")), REFUSES),
+    ("QT_QPA_PLATFORM=eglfs on a desktop", Start(display=X_SERVER, platform="eglfs"), REFUSES),
+    ("QT_QPA_PLATFORM=linuxfb on a desktop", Start(display=X_SERVER, platform="linuxfb"),
+     REFUSES),
+    ("-display names no server, beside a working DISPLAY",
+     Start(display=X_SERVER, arguments=("-display", ":4242")), REFUSES),
     # A bare X session or ssh -X: no bus address, so libdbus would autolaunch one for Qt.
     ("no session bus, a HOME of its own", Start(display=X_SERVER, bare_home=True),
      LEAVES_NOTHING),
@@ -77,13 +108,15 @@ def base_env(runtime):
     return env
 
 
-def limits(memory_mb):
+def limits(start):
     """For the child: no limit on the core size, so that an abort would leave its core file, and
-    the address space limit of the row."""
+    the row's limits of address space and data segment."""
     def apply():
         resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
-        if memory_mb:
-            resource.setrlimit(resource.RLIMIT_AS, (memory_mb << 20, memory_mb << 20))
+        if start.memory_mb:
+            resource.setrlimit(resource.RLIMIT_AS, (start.memory_mb << 20, start.memory_mb << 20))
+        if start.data_mb:
+            resource.setrlimit(resource.RLIMIT_DATA, (start.data_mb << 20, start.data_mb << 20))
     return apply
 
 
@@ -96,37 +129,79 @@ def stale_socket(runtime):
     return path
 
 
-def check_refused(binary, checks, name, start, runtime, scratch, display):
+def silent_socket(runtime):
+    """A socket that takes connections and never answers, as a stopped compositor's does."""
+    sock = socket.socket(socket.AF_UNIX)
+    sock.bind(os.path.join(runtime, "silent"))
+    sock.listen(8)
+    return sock
+
+
+@contextlib.contextmanager
+def silent_x_display():
+    """An X display's TCP port on which something listens that never answers."""
+    sock = socket.socket()
+    for number in range(150, 250):
+        try:
+            sock.bind(("127.0.0.1", 6000 + number))
+            break
+        except OSError:
+            continue
+    sock.listen(8)
+    try:
+        yield f"127.0.0.1:{number}"
+    finally:
+        sock.close()
+
+
+@contextlib.contextmanager
+def stopped_x_display(scratch):
+    """A display of Xvfb with openbox whose X server has been stopped."""
+    with xsession.XSession("openbox", logs=os.path.join(scratch, "x-stopped")) as session:
+        server = session.groups[0].pid
+        os.kill(server, signal.SIGSTOP)
+        try:
+            yield session.display
+        finally:
+            os.kill(server, signal.SIGCONT)
+
+
+def check_refused(binary, checks, name, start, runtime, scratch, display, display_silent=False):
     env = base_env(runtime)
     if display is not UNSET:
         env["DISPLAY"] = display
     if start.wayland is not UNSET:
         env["WAYLAND_DISPLAY"] = start.wayland
+    if start.platform is not UNSET:
+        env["QT_QPA_PLATFORM"] = start.platform
     cwd = tempfile.mkdtemp(dir=scratch)
     started = time.monotonic()
     try:
-        done = subprocess.run([binary], env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=30, preexec_fn=limits(start.memory_mb))
+        done = subprocess.run([binary, *start.arguments], env=env, cwd=cwd,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=30,
+                              preexec_fn=limits(start))
     except subprocess.TimeoutExpired:
         checks.check(f"{name}: the program ends", False, "still running after 30 s")
         return
     took = time.monotonic() - started
     said = done.stderr.decode(errors="replace")
     lines = said.splitlines()
+    checks.check(f"{name}: not ended by a signal", done.returncode >= 0,
+                 f"signal {-done.returncode}")
     checks.check(f"{name}: exit status 1", done.returncode == 1, f"exit {done.returncode}")
     plain = (len(lines) == 1 and lines[0].startswith("sortbild: ") and lines[0].endswith(".")
              and "qt." not in lines[0] and "plugin" not in lines[0].lower())
     checks.check(f"{name}: one plain sentence on stderr", plain, repr(said[:300]))
     checks.check(f"{name}: nothing on stdout", not done.stdout, repr(done.stdout[:200]))
     checks.check(f"{name}: no core file", not os.listdir(cwd), f"left {os.listdir(cwd)}")
-    checks.check(f"{name}: answered within {ANSWERED_WITHIN:g} s", took <= ANSWERED_WITHIN,
-                 f"{took:.3f} s")
+    within = SILENT_ANSWERED_WITHIN if display_silent else ANSWERED_WITHIN
+    checks.check(f"{name}: answered within {within:g} s", took <= within, f"{took:.3f} s")
 
 
 def check_opens(binary, checks, name, start, scratch):
     """The window comes up and closes with 0, started with the row's descriptors."""
     def prepare():
-        limits(start.memory_mb)()
+        limits(start)()
         for fd in start.closed:
             os.close(fd)
 
@@ -239,16 +314,41 @@ def sanitized(binary):
         return b"libasan.so" in program.read()
 
 
+def check_builds(binary, checks, name, start, scratch):
+    """Under the row's limits, a build of 650 and a sort run to their end and a close ends it."""
+    try:
+        with harness.App(binary, "displays-builds", artifacts=scratch,
+                         popen={"preexec_fn": limits(start)}) as app:
+            app.build(650)
+            app.press("btnQuickSort")
+            status = app.close_via_wm()
+    except harness.HarnessError as error:
+        checks.check(f"{name}: a build of 650, a sort and a close", False, str(error))
+        return
+    checks.check(f"{name}: a build of 650, a sort and a close ends it with 0", status == 0,
+                 f"exit {status}")
+
+
 def check_start(binary, checks, name, start, outcome, runtime, scratch):
-    if start.memory_mb and sanitized(binary):
+    if (start.memory_mb or start.data_mb) and sanitized(binary):
         print(f"note {name}: left out, the program is built with AddressSanitizer", flush=True)
     elif outcome == OPENS:
         check_opens(binary, checks, name, start, scratch)
+    elif outcome == BUILDS:
+        check_builds(binary, checks, name, start, scratch)
     elif outcome == LEAVES_NOTHING:
         check_leaves_nothing(binary, checks, name, start, scratch)
     elif start.display is X_SERVER:
         with xsession.XSession("openbox", logs=os.path.join(scratch, "x-refused")) as session:
             check_refused(binary, checks, name, start, runtime, scratch, session.display)
+    elif start.display is X_SILENT:
+        with silent_x_display() as display:
+            check_refused(binary, checks, name, start, runtime, scratch, display, True)
+    elif start.display is X_STOPPED:
+        with stopped_x_display(scratch) as display:
+            check_refused(binary, checks, name, start, runtime, scratch, display, True)
+    elif start.wayland == "silent":
+        check_refused(binary, checks, name, start, runtime, scratch, start.display, True)
     else:
         check_refused(binary, checks, name, start, runtime, scratch, start.display)
 
@@ -296,9 +396,11 @@ def test(binary, checks):
         runtime = os.path.join(scratch, "runtime")
         os.mkdir(runtime, 0o700)
         stale_socket(runtime)
+        silent = silent_socket(runtime)
         for name, start, outcome in ODD_STARTS:
             check_start(binary, checks, name, start, outcome, runtime, scratch)
         check_chosen_platform(binary, checks, runtime, scratch)
+        silent.close()
 
 
 if __name__ == "__main__":

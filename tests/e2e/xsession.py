@@ -50,10 +50,19 @@ Enabled=true
 """
 
 
+# i3 as its users run it, without a bar; Alt+F4 closes a window, as elsewhere.
+I3_CONFIG = """# i3 config file (v4)
+font pango:DejaVu Sans 8
+bindsym Mod1+F4 kill
+"""
+
+
 class Manager:
-    def __init__(self, argv, composites=False, dbus=False, tools=None):
+    def __init__(self, argv, composites=False, dbus=False, tools=None, tells_frame=True):
         self.argv, self.composites, self.dbus = argv, composites, dbus
         self.tools = tools or [argv[0]]
+        # Whether it sets _NET_FRAME_EXTENTS on the windows it frames; i3 sets only WM_STATE.
+        self.tells_frame = tells_frame
 
 
 # The window managers of the desktops people run, by the name a test row uses.
@@ -63,6 +72,7 @@ MANAGERS = {
     "kwin": Manager(["kwin_x11", "--replace"], composites=True, dbus=True),
     "mutter": Manager(["mutter", "--x11", "--replace"], composites=True, dbus=True),
     "icewm": Manager(["icewm"]),
+    "i3": Manager(["i3"], tells_frame=False),  # tiling
 }
 
 # Wayland desktops with their own Xwayland, by the name a test row uses, and the tools each needs.
@@ -71,6 +81,7 @@ MANAGERS = {
 COMPOSITORS = {
     "weston-xwayland": ["Xvfb", "weston", "Xwayland"],
     "mutter-wayland": ["dbus-run-session", "mutter", "Xwayland", "xhost"],
+    "sway-xwayland": ["sway", "Xwayland", "xhost", "setpriv"],  # tiling, headless
 }
 WAYLAND_SOCKET = "wayland-0"  # in the session's own runtime folder
 
@@ -201,6 +212,9 @@ class XSession:
         if self.wm == "mutter-wayland":
             self._start_mutter_wayland()
             return
+        if self.wm == "sway-xwayland":
+            self._start_sway_xwayland()
+            return
         # A server that fails to start, as on a machine short of memory or file handles for a
         # moment, gets one more try.
         try:
@@ -287,6 +301,10 @@ class XSession:
             with open(os.path.join(env["XDG_CONFIG_HOME"], "kwinrc"), "w") as rc:
                 rc.write(KWINRC)
             env["KDE_FULL_SESSION"] = "false"
+        if self.wm == "i3":
+            os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "i3"), exist_ok=True)
+            with open(os.path.join(env["XDG_CONFIG_HOME"], "i3", "config"), "w") as config:
+                config.write(I3_CONFIG)
         argv = (["dbus-run-session", "--"] if manager.dbus else []) + manager.argv
         self.wm_log = log or f"{self.wm}.log"
         self.wm_proc = self._spawn(argv, self.wm_log, env=env)
@@ -338,6 +356,39 @@ class XSession:
         self.env.update(DISPLAY=self.display, XAUTHORITY=authority, WAYLAND_DISPLAY=socket)
         self.wait_managed()
 
+    def _start_sway_xwayland(self):
+        """Sway on a headless output of the screen's size with its Xwayland started at once.
+        Sway refuses to run as root, so for root it runs as nobody, in a runtime folder made
+        over to it; a command of its config tells this session the X display and lets root's
+        programs in."""
+        self.env = self._private_env()
+        self.env.pop("DISPLAY", None)
+        told = os.path.join(self.runtime, "xwayland")
+        config = os.path.join(self.runtime, "sway.config")
+        with open(config, "w") as text:
+            text.write(f"output HEADLESS-1 mode {self.screen[0]}x{self.screen[1]}\n"
+                       "xwayland force\nbindsym Mod1+F4 kill\n"
+                       "exec sh -c 'xhost +si:localuser:root >/dev/null && "
+                       f"echo \"$DISPLAY\" >{told}.new && mv {told}.new {told}'\n")
+        argv = ["sway", "-c", config]
+        if os.geteuid() == 0:
+            for top, dirs, files in os.walk(self.runtime):
+                for name in [top, *(os.path.join(top, entry) for entry in dirs + files)]:
+                    os.chown(name, 65534, 65534)
+            argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", *argv]
+        self.wm_log = "sway.log"
+        self.wm_proc = self._spawn(argv, self.wm_log, env=dict(
+            self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+            WLR_RENDERER="pixman"))
+        self._wait(lambda: os.path.exists(told), "its X display")
+        with open(told) as text:
+            self.display = text.read().strip()
+        # swaymsg finds sway by this socket, which sway names after its user and process.
+        sockets = [entry for entry in os.listdir(self.runtime) if entry.startswith("sway-ipc.")]
+        self.env.update(DISPLAY=self.display,
+                        SWAYSOCK=os.path.join(self.runtime, sockets[0]) if sockets else "")
+        self.wait_managed()
+
     def _xprop(self, *args):
         done = subprocess.run(["xprop", *args], env=self.env, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=30)
@@ -384,7 +435,7 @@ class XSession:
     def _has_frame(self, window):
         # Weston frames the windows of its Xwayland without telling their frame extents; that
         # it manages one shows in the window's ICCCM state.
-        if self.wm in COMPOSITORS:
+        if self.wm in COMPOSITORS or not MANAGERS[self.wm].tells_frame:
             return "Normal" in self._xprop("-id", str(window), "WM_STATE")
         return "=" in self._xprop("-id", str(window), "_NET_FRAME_EXTENTS")
 

@@ -5,10 +5,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -69,7 +72,7 @@ private:
     QList<QByteArray> m_saved;
 };
 
-// A Unix socket that accepts connections, as a compositor's does.
+// A Unix socket that takes connections, as a compositor's does.
 int listenAt(const QString& path)
 {
     sockaddr_un address {};
@@ -82,41 +85,97 @@ int listenAt(const QString& path)
     return fd;
 }
 
+// A compositor at a socket in the runtime folder that answers each client's first round trip
+// (a sync request of 12 bytes) with the callback's done event, until it is destroyed.
+class Compositor
+{
+public:
+    explicit Compositor(const QString& path)
+        : m_fd(listenAt(path))
+        , m_thread([this] { serve(); })
+    { }
+    ~Compositor()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_fd);
+    }
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+private:
+    void serve() const
+    {
+        for (int client; (client = ::accept(m_fd, nullptr, nullptr)) >= 0; ::close(client)) {
+            std::array<std::uint32_t, 3> sync {};
+            if (::recv(client, sync.data(), sizeof(sync), MSG_WAITALL) != sizeof(sync))
+                continue;
+            const std::array<std::uint32_t, 3> done { sync[2], 12u << 16, 1 };
+            [[maybe_unused]] const ssize_t sent = ::send(client, done.data(), sizeof(done), 0);
+        }
+    }
+
+    int m_fd;
+    std::thread m_thread;
+};
+
+// Not more than the unit tests care to wait for a display that never answers.
+constexpr std::chrono::milliseconds shortDeadline { 200 };
+
 } // namespace
 
 void TestPlatform::displayIsCheckedBeforeQt_data()
 {
     QTest::addColumn<QByteArray>("display");
-    QTest::addColumn<QByteArray>("wayland"); // "live" is a listening socket in the runtime dir
+    // In the runtime folder, "live" is a compositor's socket, "silent" one that never answers.
+    QTest::addColumn<QByteArray>("wayland");
     QTest::addColumn<QByteArray>("platform"); // QT_QPA_PLATFORM
-    QTest::addColumn<QByteArray>("argument"); // -platform on the command line
+    QTest::addColumn<QByteArrayList>("arguments"); // on the command line
     QTest::addColumn<bool>("reachable");
     QTest::addColumn<QByteArray>("asked"); // what Qt is asked for
 
     const QByteArray none;
-    QTest::newRow("nothing set") << none << none << none << none << false << none;
-    QTest::newRow("empty DISPLAY") << QByteArray("") << none << none << none << false << none;
+    QTest::newRow("nothing set") << none << none << none << QByteArrayList() << false << none;
+    QTest::newRow("empty DISPLAY")
+        << QByteArray("") << none << none << QByteArrayList() << false << none;
     QTest::newRow("no X server at :4242")
-        << QByteArray(":4242") << none << none << none << false << none;
+        << QByteArray(":4242") << none << none << QByteArrayList() << false << none;
     QTest::newRow("malformed DISPLAY")
-        << QByteArray("no display") << none << none << none << false << none;
+        << QByteArray("no display") << none << none << QByteArrayList() << false << none;
     QTest::newRow("Wayland socket with no compositor")
-        << none << QByteArray("wayland-77") << none << none << false << none;
-    QTest::newRow("neither X nor Wayland there")
-        << QByteArray(":4242") << QByteArray("wayland-77") << none << none << false << none;
+        << none << QByteArray("wayland-77") << none << QByteArrayList() << false << none;
+    QTest::newRow("neither X nor Wayland there") << QByteArray(":4242") << QByteArray("wayland-77")
+                                                 << none << QByteArrayList() << false << none;
     QTest::newRow("only a compositor: Wayland")
-        << none << QByteArray("live") << none << none << true << QByteArray("wayland");
+        << none << QByteArray("live") << none << QByteArrayList() << true << QByteArray("wayland");
     QTest::newRow("xcb chosen, X not there")
-        << QByteArray(":4242") << QByteArray("live") << QByteArray("xcb") << none << false << none;
+        << QByteArray(":4242") << QByteArray("live") << QByteArray("xcb") << QByteArrayList()
+        << false << none;
     QTest::newRow("offscreen chosen in the environment")
-        << none << none << QByteArray("offscreen") << none << true << none;
+        << none << none << QByteArray("offscreen") << QByteArrayList() << true << none;
     QTest::newRow("offscreen chosen on the command line")
-        << none << none << none << QByteArray("offscreen") << true << none;
+        << none << none << none << QByteArrayList { "-platform", "offscreen" } << true << none;
     QTest::newRow("command line over the environment")
-        << none << none << QByteArray("offscreen") << QByteArray("xcb") << false << none;
+        << none << none << QByteArray("offscreen") << QByteArrayList { "--platform", "xcb" }
+        << false << none;
     QTest::newRow("a list falls back to its second entry")
-        << QByteArray(":4242") << QByteArray("live") << QByteArray("xcb;wayland") << none << true
+        << QByteArray(":4242") << QByteArray("live") << QByteArray("xcb;wayland")
+        << QByteArrayList() << true << none;
+    QTest::newRow("a compositor that never answers")
+        << none << QByteArray("silent") << none << QByteArrayList() << false << none;
+    QTest::newRow("Wayland chosen, its compositor never answers")
+        << none << QByteArray("silent") << QByteArray("wayland") << QByteArrayList() << false
         << none;
+    QTest::newRow("a platform Qt does not have")
+        << none << QByteArray("live") << QByteArray("garbage") << QByteArrayList() << false << none;
+    QTest::newRow("a platform name in capitals")
+        << none << none << QByteArray("OffScreen") << QByteArrayList() << true << none;
+    QTest::newRow("a platform with a screen device of its own")
+        << none << QByteArray("live") << none << QByteArrayList { "-platform", "eglfs" } << false
+        << none;
+    QTest::newRow("-display names no server, Wayland there")
+        << none << QByteArray("live") << QByteArray("xcb") << QByteArrayList { "-display", ":4242" }
+        << false << none;
 }
 
 void TestPlatform::displayIsCheckedBeforeQt()
@@ -124,21 +183,21 @@ void TestPlatform::displayIsCheckedBeforeQt()
     QFETCH(QByteArray, display);
     QFETCH(QByteArray, wayland);
     QFETCH(QByteArray, platform);
-    QFETCH(QByteArray, argument);
+    QFETCH(QByteArrayList, arguments);
     QFETCH(bool, reachable);
     QFETCH(QByteArray, asked);
     QTemporaryDir runtime;
-    const int compositor = listenAt(runtime.filePath(QStringLiteral("live")));
+    const Compositor compositor(runtime.filePath(QStringLiteral("live")));
+    const int silent = listenAt(runtime.filePath(QStringLiteral("silent")));
     const Environment environment(display, wayland, runtime.path().toLocal8Bit(), platform);
-    QList<QByteArray> arguments { "sortbild" };
-    if (!argument.isNull())
-        arguments << "-platform" << argument;
+    arguments.prepend("sortbild");
     std::vector<char*> argv;
     for (QByteArray& a : arguments)
         argv.push_back(a.data());
 
-    const toolkit::PlatformChoice choice = toolkit::choosePlatform(int(argv.size()), argv.data());
-    ::close(compositor);
+    const toolkit::PlatformChoice choice
+        = toolkit::choosePlatform(int(argv.size()), argv.data(), shortDeadline);
+    ::close(silent);
 
     QCOMPARE(choice.reachable, reachable);
     QCOMPARE(QByteArray::fromStdString(choice.platform), asked);
