@@ -9,6 +9,7 @@
 #include <mutex>
 #include <poll.h>
 #include <thread>
+#include <utility>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 

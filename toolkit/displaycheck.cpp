@@ -1,6 +1,7 @@
 // Connects to the X server and the Wayland compositor the environment names, before Qt does.
 #include "toolkit/displaycheck.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
