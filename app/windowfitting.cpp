@@ -8,6 +8,8 @@
 #include "toolkit/surface.h"
 #include "toolkit/twips.h"
 
+#include <utility>
+
 namespace app {
 
 WindowFitting::WindowFitting(toolkit::Form& form, toolkit::Placement& surface,

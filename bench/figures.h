@@ -2,6 +2,7 @@
 // a figure to the process that prints the table.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>

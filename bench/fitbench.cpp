@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace bench {

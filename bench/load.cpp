@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <sched.h>
 #include <sys/resource.h>
 #include <thread>

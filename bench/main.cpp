@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QTest>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "bench/serverfigures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 

@@ -6,6 +6,7 @@
 #include "bench/serverwatch.h"
 #include "toolkit/frameclock.h"
 
+#include <chrono>
 #include <vector>
 
 namespace bench {

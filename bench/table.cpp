@@ -5,6 +5,7 @@
 #include "toolkit/frameclock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>

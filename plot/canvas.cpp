@@ -5,6 +5,7 @@
 #include "plot/pacing.h"
 #include "toolkit/surface.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace plot {

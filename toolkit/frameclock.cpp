@@ -1,6 +1,8 @@
 // The frame clock of the real event loop.
 #include "toolkit/frameclock.h"
 
+#include <utility>
+
 namespace toolkit {
 
 SystemFrameClock::SystemFrameClock()

@@ -4,6 +4,7 @@
 #include "valueset/random.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace valueset {

@@ -4,6 +4,9 @@
 
 #include <QAccessible>
 #include <QtTest>
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 
 using probe::control;
 

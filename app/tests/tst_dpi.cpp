@@ -8,6 +8,9 @@
 #include <QBackingStore>
 #include <QScreen>
 #include <QtTest>
+#include <memory>
+#include <set>
+#include <utility>
 
 using probe::control;
 

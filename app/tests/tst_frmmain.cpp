@@ -306,4 +306,7 @@ void TestFrmMain::warningBoxHandsFocusToCountField()
 QTEST_MAIN(TestFrmMain)
 #include "tst_frmmain.moc"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>

@@ -106,4 +106,6 @@ void TestHostileInput::buildOrWarnAndKeepAll()
 QTEST_MAIN(TestHostileInput)
 #include "tst_hostile_input.moc"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>

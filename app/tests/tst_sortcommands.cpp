@@ -4,6 +4,7 @@
 #include "windowprobe.h"
 
 #include <QtTest>
+#include <memory>
 
 class TestSortCommands : public QObject
 {

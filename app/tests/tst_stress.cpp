@@ -256,4 +256,5 @@ void TestStress::randomInputsKeepTheWindowSound()
 QTEST_MAIN(TestStress)
 #include "tst_stress.moc"
 
+#include <cstddef>
 #include <cstdint>

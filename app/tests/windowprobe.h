@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <numeric>

@@ -3,6 +3,7 @@
 #include "bench/table.h"
 
 #include <QTest>
+#include <string>
 
 Q_DECLARE_METATYPE(bench::Kind)
 

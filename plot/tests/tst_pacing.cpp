@@ -5,6 +5,7 @@
 #include "toolkit/surface.h"
 
 #include <QTest>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 

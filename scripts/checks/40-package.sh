@@ -154,11 +154,31 @@ while read -r severity _ tag _; do
     [[ $severity != [IPX]: ]] || fail "lintian tag $tag"
 done <"$work/lintian.log"
 
-# AppStream: the metainfo alone, strict (any issue above pedantic fails), then with the launcher
-# entry and icons it points to, as a software centre reads the installed tree.
-appstreamcli validate --no-net --strict --pedantic --explain "$metainfo" ||
+# AppStream: the metainfo alone, then with the launcher entry and icons it points to, as a
+# software centre reads the installed tree, each with the strictest flags this appstreamcli
+# knows (--strict: any issue above pedantic fails). The developer is written <developer id>,
+# the form from AppStream 1.0 on, which calls the older <developer_name> deprecated; a validator
+# from before 1.0 knows only <developer_name> and calls the newer one an unknown tag. Where it
+# says so, it judges a copy of the tree with that one element written its way, so that every
+# other line stays under the same flags on every release.
+appstream_flags=(--no-net)
+appstream_help=$(appstreamcli validate --help)
+for flag in --strict --pedantic; do
+    if [[ $appstream_help == *" $flag "* ]]; then appstream_flags+=("$flag"); fi
+done
+appstream_root="$work/root"
+appstream_report=$(appstreamcli validate "${appstream_flags[@]}" "$metainfo" 2>&1 || true)
+if grep -q ': unknown-tag developer$' <<<"$appstream_report"; then
+    appstream_root="$work/appstream-root"
+    cp -a "$work/root" "$appstream_root"
+    sed -z -i 's|<developer id="[^"]*">\s*<name>\([^<]*\)</name>\s*</developer>|<developer_name>\1</developer_name>|' \
+        "$appstream_root/usr/share/metainfo/$id.metainfo.xml"
+    echo "40-package: this appstreamcli predates <developer id>: it judges <developer_name>"
+fi
+appstreamcli validate "${appstream_flags[@]}" --explain \
+    "$appstream_root/usr/share/metainfo/$id.metainfo.xml" ||
     fail "appstreamcli does not accept the metainfo"
-appstreamcli validate-tree --no-net --strict --pedantic --explain "$work/root" ||
+appstreamcli validate-tree "${appstream_flags[@]}" --explain "$appstream_root" ||
     fail "appstreamcli does not accept the installed tree"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's component id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||

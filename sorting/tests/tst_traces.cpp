@@ -285,4 +285,5 @@ void TestTraces::quickSortPivot()
 QTEST_APPLESS_MAIN(TestTraces)
 #include "tst_traces.moc"
 
+#include <cstddef>
 #include <cstdint>

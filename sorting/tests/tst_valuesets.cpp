@@ -224,4 +224,6 @@ void TestValueSets::commandTable()
 QTEST_APPLESS_MAIN(TestValueSets)
 #include "tst_valuesets.moc"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>

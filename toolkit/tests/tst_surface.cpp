@@ -287,7 +287,7 @@ void TestSurface::innerWidthFollowsTwips()
     for (int i = 0; i < 60; ++i) {
         surface.setWidth(surface.width() + step);
         const int now = surface->innerWidth();
-        QVERIFY2(std::abs(now - last) <= 1, qPrintable(QString::number(surface.width())));
+        QVERIFY2(std::abs(now - last) <= 1, qPrintable(QString::number(double(surface.width()))));
         QCOMPARE(now, toolkit::toPixels(surface.width()));
         QCOMPARE(surface->image().width(), now);
         last = now;

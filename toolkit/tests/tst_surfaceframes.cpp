@@ -5,7 +5,9 @@
 
 #include <QPaintEvent>
 #include <QTest>
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using Ms = toolkit::FrameClock::Ms;

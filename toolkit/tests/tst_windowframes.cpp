@@ -7,7 +7,10 @@
 
 #include <QTest>
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 #include <vector>
 
 using Ms = toolkit::FrameClock::Ms;

@@ -31,13 +31,12 @@ struct Layout
 
 inline char* toString(const Layout& l)
 {
-    const QByteArray text = QByteArray("window ") + QByteArray::number(l.windowLeft) + ','
-        + QByteArray::number(l.windowTop) + ' ' + QByteArray::number(l.windowWidth) + 'x'
-        + QByteArray::number(l.windowHeight) + " (frame " + QByteArray::number(l.decorationHeight)
-        + "), surface " + QByteArray::number(l.surfaceWidth) + 'x'
-        + QByteArray::number(l.surfaceHeight) + ", frame " + QByteArray::number(l.frameLeft) + " h"
-        + QByteArray::number(l.frameHeight) + ", screen " + QByteArray::number(l.screenWidth) + 'x'
-        + QByteArray::number(l.screenHeight);
+    // QByteArray::number takes a double, not a float: the widening is written out once, here.
+    const auto n = [](float value) { return QByteArray::number(double(value)); };
+    const QByteArray text = QByteArray("window ") + n(l.windowLeft) + ',' + n(l.windowTop) + ' '
+        + n(l.windowWidth) + 'x' + n(l.windowHeight) + " (frame " + n(l.decorationHeight)
+        + "), surface " + n(l.surfaceWidth) + 'x' + n(l.surfaceHeight) + ", frame " + n(l.frameLeft)
+        + " h" + n(l.frameHeight) + ", screen " + n(l.screenWidth) + 'x' + n(l.screenHeight);
     return qstrdup(text.constData());
 }
 
@@ -98,7 +97,7 @@ private:
     // As the window does it: worked out wide, written back as single precision.
     void centre()
     {
-        const double sw = layout.screenWidth, sh = layout.screenHeight;
+        const double sw = double(layout.screenWidth), sh = double(layout.screenHeight);
         layout.windowLeft = static_cast<float>(sw / 2 - double(layout.windowWidth) / 2);
         layout.windowTop = static_cast<float>(sh / 2 - double(layout.windowHeight) / 2 - 150);
     }

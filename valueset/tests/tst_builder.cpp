@@ -146,4 +146,5 @@ void TestBuilder::isInArray()
 QTEST_MAIN(TestBuilder)
 #include "tst_builder.moc"
 
+#include <cstddef>
 #include <cstdint>

@@ -298,4 +298,7 @@ void TestFitting::everyFrameShowsWholePicture()
 QTEST_APPLESS_MAIN(TestFitting)
 #include "tst_fitting.moc"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
