@@ -264,6 +264,8 @@ class App:
     def __enter__(self):
         if not shutil.which("Xvfb"):
             raise Skip("Xvfb is not installed (scripts/install-deps installs it)")
+        if xsession.missing_mode(self.wm):
+            raise Skip(xsession.missing_mode(self.wm))
         missing = [tool for tool in TOOLS if not shutil.which(tool)]
         if missing or not xsession.available(self.wm):
             raise HarnessError(f"missing {', '.join(missing) or self.wm}: scripts/install-deps "
