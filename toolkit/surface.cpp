@@ -96,10 +96,10 @@ void Surface::setPixel(int x, int y, QRgb colour)
 }
 
 // The area to repaint for one pixel. At a fractional device pixel ratio the pixel's edges fall
-// inside device pixels, and Qt (6.8 and later) may round the repainted device area one way
-// and the painting of the pixel the other, so that a device pixel the point lit is left out of
-// the repaint that clears it; the pixels around it are repainted too, which covers every
-// device pixel the pixel touches however either side rounds.
+// inside device pixels, and Qt may round the repainted device area one way and the painting
+// of the pixel the other (Qt 6.8's offscreen platform left device pixels of old points lit so);
+// the pixels around it are repainted too, which covers every device pixel the pixel touches
+// however either side rounds.
 QRect Surface::pixelArea(int x, int y) const
 {
     const qreal ratio = devicePixelRatio();
