@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace toolkit {
@@ -83,7 +84,7 @@ void Surface::setPixel(int x, int y, QRgb colour)
             if (indexAt(line, x, mono) == index)
                 return;
             setIndexAt(line, x, index, mono);
-            invalidate(QRect(x, y, 1, 1));
+            invalidate(pixelArea(x, y));
             return;
         }
         m_image = m_image.convertToFormat(QImage::Format_RGB32);
@@ -92,7 +93,20 @@ void Surface::setPixel(int x, int y, QRgb colour)
     if (line[x] == colour)
         return;
     line[x] = colour;
-    invalidate(QRect(x, y, 1, 1));
+    invalidate(pixelArea(x, y));
+}
+
+// The area to repaint for one pixel. At a fractional device pixel ratio the pixel's edges fall
+// inside device pixels, and Qt may round the repainted device area one way and the painting
+// of the pixel the other (Qt 6.8's offscreen platform left device pixels of old points lit so);
+// the pixels around it are repainted too, which covers every device pixel the pixel touches
+// however either side rounds.
+QRect Surface::pixelArea(int x, int y) const
+{
+    const qreal ratio = devicePixelRatio();
+    if (ratio == std::floor(ratio))
+        return QRect(x, y, 1, 1);
+    return QRect(x - 1, y - 1, 3, 3);
 }
 
 // The index of colour in the image's table, added if it is new; -1 once the table is full. A

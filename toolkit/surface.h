@@ -51,6 +51,7 @@ private:
     QList<QRgb> colourTable() const;
     void paintIndexed(QPainter& painter, const QRect& area);
     void invalidate(const QRect& area);
+    QRect pixelArea(int x, int y) const;
     void addChanged(const QRect& area);
     void repaintChanged();
 

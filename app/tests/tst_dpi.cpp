@@ -8,6 +8,7 @@
 #include <QBackingStore>
 #include <QScreen>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
@@ -53,20 +54,67 @@ QImage onScreen(const frmMain& form)
     return buffer ? *buffer : QImage();
 }
 
-// The surface as it shows on the screen, read back into its own pixels: each pixel is sampled
-// at the device pixel under its centre.
-QImage surfaceOnScreen(const frmMain& form, qreal ratio)
+using Points = std::set<std::pair<int, int>>;
+
+// The device pixels that a pixel of the form covers at the ratio, wholly or in part: those a
+// user may see lit for it.
+QRect deviceSpan(QPoint pixel, qreal ratio)
+{
+    const auto first = [ratio](int at) { return static_cast<int>(std::floor(at * ratio)); };
+    const auto last = [ratio](int at) { return static_cast<int>(std::ceil((at + 1) * ratio)) - 1; };
+    return QRect(
+        QPoint(first(pixel.x()), first(pixel.y())), QPoint(last(pixel.x()), last(pixel.y())));
+}
+
+QPoint surfaceOrigin(const frmMain& form)
+{
+    return control<toolkit::Surface>(form, "picDisplay")->mapTo(&form, QPoint(0, 0));
+}
+
+// The device pixels the surface covers.
+QRect surfaceOnScreen(const frmMain& form, qreal ratio)
 {
     const auto* surface = control<toolkit::Surface>(form, "picDisplay");
+    const QPoint origin = surfaceOrigin(form);
+    return deviceSpan(origin, ratio)
+        .united(deviceSpan(origin + QPoint(surface->width() - 1, surface->height() - 1), ratio));
+}
+
+// What is wrong with the surface as the screen shows it, or nothing: a point none of whose
+// device pixels is yellow, or a yellow device pixel near no point (one left over from a point
+// that has moved on). The toolkit rounds a point's edges either way (Qt 6.8 lays a point one
+// device pixel further on than 6.4), so a device pixel next to a point's span is the point's.
+QString shownProblem(const frmMain& form, const Points& points, qreal ratio)
+{
     const QImage screen = onScreen(form);
-    const QPoint origin = surface->mapTo(&form, QPoint(0, 0));
-    QImage seen(surface->size(), QImage::Format_RGB32);
-    for (int y = 0; y < seen.height(); ++y)
-        for (int x = 0; x < seen.width(); ++x)
-            seen.setPixel(x, y,
-                screen.pixel(static_cast<int>((origin.x() + x + 0.5) * ratio),
-                    static_cast<int>((origin.y() + y + 0.5) * ratio)));
-    return seen;
+    const QPoint origin = surfaceOrigin(form);
+    const auto yellow = [&screen](int x, int y) { return screen.pixel(x, y) == qRgb(255, 255, 0); };
+    QImage claimed(screen.size(), QImage::Format_Mono);
+    claimed.fill(0);
+    int unlit = 0;
+    for (const auto& [x, y] : points) {
+        const QRect span = deviceSpan(origin + QPoint(x, y), ratio);
+        bool lit = false;
+        for (int dy = span.top(); dy <= span.bottom(); ++dy)
+            for (int dx = span.left(); dx <= span.right(); ++dx)
+                lit = lit || yellow(dx, dy);
+        unlit += lit ? 0 : 1;
+        const QRect near = span.adjusted(-1, -1, 1, 1) & claimed.rect();
+        for (int dy = near.top(); dy <= near.bottom(); ++dy)
+            for (int dx = near.left(); dx <= near.right(); ++dx)
+                claimed.setPixel(dx, dy, 1);
+    }
+    const QRect shown = surfaceOnScreen(form, ratio).adjusted(-1, -1, 1, 1) & screen.rect();
+    int stray = 0;
+    for (int dy = shown.top(); dy <= shown.bottom(); ++dy)
+        for (int dx = shown.left(); dx <= shown.right(); ++dx)
+            stray += yellow(dx, dy) && !claimed.pixelIndex(dx, dy) ? 1 : 0;
+    if (unlit == 0 && stray == 0)
+        return {};
+    return QStringLiteral("%1 of %2 points unlit, %3 yellow device pixels near no point")
+        .arg(unlit)
+        .arg(points.size())
+        .arg(stray);
 }
 
 } // namespace
@@ -171,8 +219,7 @@ void TestDpi::buildGivesOnePixelAPoint()
     QCOMPARE(surface->image().size(), QSize(count + 2, count + 2));
     const auto expected = probe::expectedPoints(m_form->values());
     QCOMPARE(probe::yellowPixels(surface->image()), expected);
-    QTRY_COMPARE(
-        probe::yellowPixels(surfaceOnScreen(*m_form, m_screen->devicePixelRatio)), expected);
+    QTRY_COMPARE(shownProblem(*m_form, expected, m_screen->devicePixelRatio), QString());
 }
 
 // A sort repaints the surface one exchange at a time; at a device pixel ratio of 1.5 each of
@@ -183,12 +230,11 @@ void TestDpi::sortedDiagonalReachesTheScreen()
     probe::click(*m_form, "btnBuildArray");
     probe::click(*m_form, "btnQuickSort");
 
-    std::set<std::pair<int, int>> diagonal;
+    Points diagonal;
     for (int i = 0; i <= 100; ++i)
         diagonal.insert({ i, i });
     QCOMPARE(probe::expectedPoints(m_form->values()), diagonal);
-    QTRY_COMPARE(
-        probe::yellowPixels(surfaceOnScreen(*m_form, m_screen->devicePixelRatio)), diagonal);
+    QTRY_COMPARE(shownProblem(*m_form, diagonal, m_screen->devicePixelRatio), QString());
 }
 
 QTEST_MAIN(TestDpi)

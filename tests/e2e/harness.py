@@ -207,6 +207,18 @@ def diagonal(count):
     return {(i, i) for i in range(count + 1)}
 
 
+def program_windows(env, pid, title=TITLE):
+    """The shown windows of the process pid with exactly this title, as xdotool's window ids.
+
+    A window is the program's by its _NET_WM_PID, which Qt sets on each of its windows, not by
+    its title alone: since Mutter 44 each frame is a window of a client of its own
+    (mutter-x11-frames) that carries the title of the window it frames."""
+    done = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                           "--name", "^%s$" % title], env=env, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=30)
+    return done.stdout.decode().split()
+
+
 def wait_until(predicate, timeout, what, interval=0.1):
     """Polls predicate until it returns something truthy; that value is returned."""
     deadline = time.monotonic() + timeout
@@ -255,6 +267,8 @@ class App:
     def __enter__(self):
         if not shutil.which("Xvfb"):
             raise Skip("Xvfb is not installed (scripts/install-deps installs it)")
+        if xsession.missing_mode(self.wm):
+            raise Skip(xsession.missing_mode(self.wm))
         missing = [tool for tool in TOOLS if not shutil.which(tool)]
         if missing or not xsession.available(self.wm):
             raise HarnessError(f"missing {', '.join(missing) or self.wm}: scripts/install-deps "
@@ -302,9 +316,7 @@ class App:
         def found():
             if self.app.poll() is not None:
                 raise HarnessError(f"sortbild exited with {self.app.returncode} before its window")
-            out = self.x(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE],
-                         check=False)
-            ids = out.split()
+            ids = self.windows()
             return ids[0] if ids else None
 
         self.window = wait_until(found, 30, "the window to appear")
@@ -369,6 +381,10 @@ class App:
             values[key] = value.strip()
         return Rect(int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
                     int(values["Width"]), int(values["Height"]))
+
+    def windows(self, title=TITLE):
+        """The program's shown windows of this title (see program_windows)."""
+        return program_windows(self.env, self.app.pid, title)
 
     def frame_extents(self):
         """The window manager's frame around the client: left, right, top, bottom."""

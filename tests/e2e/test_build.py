@@ -76,8 +76,7 @@ def check_focus_after_warning(app, checks, count):
 
 
 def warning_box(app):
-    return app.x(["xdotool", "search", "--onlyvisible", "--name", "^Warnung$"],
-                 check=False).split()
+    return app.windows("Warnung")
 
 
 def test(binary, checks):

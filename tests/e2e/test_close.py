@@ -100,8 +100,7 @@ def over_warning_box(binary, checks):
         app.type_into("edtAnzahl", "5")
         app.click("btnBuildArray")
         box = harness.wait_until(
-            lambda: app.x(["xdotool", "search", "--onlyvisible", "--name", "^Warnung$"],
-                          check=False).split(), 20, "the warning box")
+            lambda: app.windows("Warnung"), 20, "the warning box")
         checks.check(f"{situation}: the box is up", bool(box))
         x, y = close_button(app)
 

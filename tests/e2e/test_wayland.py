@@ -232,7 +232,7 @@ class OnXwayland(harness.App):
     changes its size between import's look at the size and its read of the pixels fails that
     read; the screenshot is taken again then, as long as the program runs."""
 
-    CORNER = (10, 70)  # the client area's corner, below weston's panel and the title bar
+    CORNER = (10, 70)  # the client area's corner, with room for the title bar above it
 
     def _start_app(self):
         super()._start_app()

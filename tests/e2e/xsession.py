@@ -75,6 +75,12 @@ MANAGERS = {
     "i3": Manager(["i3"], tells_frame=False),  # tiling
 }
 
+# Weston's desktop without its panel: weston 14 puts a new X window's title bar under the
+# panel, where no click reaches it.
+WESTON_INI = """[shell]
+panel-position=none
+"""
+
 # Wayland desktops with their own Xwayland, by the name a test row uses, and the tools each needs.
 # The session's X display is that Xwayland's, where the compositor is the window manager; weston
 # draws into a window of Xvfb, mutter (GNOME on Wayland) runs headless on a virtual monitor.
@@ -85,11 +91,38 @@ COMPOSITORS = {
 }
 WAYLAND_SOCKET = "wayland-0"  # in the session's own runtime folder
 
+# Plasma 6's KWin takes its global shortcuts (Alt+F4 among them) from kglobalacceld, a daemon
+# that a Plasma session starts beside it; KWin 5 has its daemon started by D-Bus on demand.
+SHORTCUT_DAEMONS = ("/usr/lib/x86_64-linux-gnu/libexec/kglobalacceld",
+                    "/usr/libexec/kglobalacceld")
+
+WITH_SHORTCUT_DAEMON = (
+    '"$0" & i=0; until dbus-send --session --print-reply --dest=org.freedesktop.DBus '
+    '/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.kde.kglobalaccel '
+    '2>/dev/null | grep -q true || [ $((i += 1)) -gt 200 ]; do sleep 0.1; done; exec "$@"')
+
 START_TIMEOUT = 60  # seconds; a loaded machine can take long to start a compositing manager
 
 
 class XSessionError(Exception):
     pass
+
+
+def shortcut_daemon():
+    """The path of the shortcut daemon KWin needs beside it, or None where it needs none."""
+    return next((path for path in SHORTCUT_DAEMONS if os.access(path, os.X_OK)), None)
+
+
+def missing_mode(wm):
+    """Why this release cannot run the manager as the row asks, or "": since GNOME 49 mutter
+    runs only as a Wayland compositor, and its --help no longer offers --x11."""
+    if wm != "mutter" or not shutil.which("mutter"):
+        return ""
+    done = subprocess.run(["mutter", "--help"], stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=30)
+    if re.search(rb"^\s*--x11\b", done.stdout + done.stderr, re.MULTILINE):
+        return ""
+    return "this mutter has no X11 mode (its --help offers no --x11)"
 
 
 def available(wm):
@@ -305,7 +338,12 @@ class XSession:
             os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "i3"), exist_ok=True)
             with open(os.path.join(env["XDG_CONFIG_HOME"], "i3", "config"), "w") as config:
                 config.write(I3_CONFIG)
-        argv = (["dbus-run-session", "--"] if manager.dbus else []) + manager.argv
+        argv = manager.argv
+        if self.wm == "kwin" and shortcut_daemon():
+            # On the bus KWin runs on, and owning its name there (for 20 s at most) before
+            # KWin starts and hands it its shortcuts.
+            argv = ["sh", "-c", WITH_SHORTCUT_DAEMON, shortcut_daemon(), *argv]
+        argv = (["dbus-run-session", "--"] if manager.dbus else []) + argv
         self.wm_log = log or f"{self.wm}.log"
         self.wm_proc = self._spawn(argv, self.wm_log, env=env)
         self.wait_managed()
@@ -316,8 +354,12 @@ class XSession:
         it does by default, in software here: slower than its pixman renderer, and so what has
         shown Xwayland's buffers coming faster than weston takes them."""
         self.wm_log = "weston.log"
+        config = os.path.join(self.runtime, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write(WESTON_INI)
         self.wm_proc = self._spawn(
-            ["weston", "--backend=x11-backend.so", "--width=%d" % self.screen[0],
+            ["weston", f"--config={config}", "--backend=x11-backend.so",
+             "--width=%d" % self.screen[0],
              "--height=%d" % self.screen[1], f"--socket={WAYLAND_SOCKET}", "--idle-time=0",
              "--xwayland"], self.wm_log, env=dict(self.env, LIBGL_ALWAYS_SOFTWARE="1"))
         log = os.path.join(self.logs, self.wm_log)
