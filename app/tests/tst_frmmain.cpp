@@ -25,6 +25,8 @@ private slots:
     void controlsStandAsDesigned();
     void windowHasFixedBorderAndOnlyCloseBox();
     void separatorIsEngraved();
+    void separatorStandsInTheFrame_data();
+    void separatorStandsInTheFrame();
     void tabWalksTheControlsInOrder();
     void startsEmptyWithButtonsEnabled();
 
@@ -137,6 +139,35 @@ void TestFrmMain::separatorIsEngraved()
     // The dark line lies above the light one.
     const QObjectList& siblings = light->parent()->children();
     QVERIFY(siblings.indexOf(dark) > siblings.indexOf(light));
+}
+
+void TestFrmMain::separatorStandsInTheFrame_data()
+{
+    QTest::addColumn<QList<int>>("builds");
+    QTest::newRow("at start") << QList<int> {};
+    QTest::newRow("after Build 650") << QList<int> { 650 };
+    QTest::newRow("after Build 650 and Build 10") << QList<int> { 650, 10 };
+}
+
+// Both lines run from 120 to 2520 twips across the frame at 960 down, pixels 8 to 168 and row
+// 64 inclusive, and go where the fitting moves the frame.
+void TestFrmMain::separatorStandsInTheFrame()
+{
+    QFETCH(QList<int>, builds);
+    for (const int count : builds)
+        drive::build(*m_form, count);
+    const QWidget* frame = control(*m_form, "fraConf");
+    for (const char* name : { "Line1", "Line2" }) {
+        const auto* line = control<toolkit::Line>(*m_form, name);
+        QCOMPARE(line->parentWidget(), frame);
+        const QRect inFrame = line->geometry();
+        QCOMPARE(inFrame.left(), 8);
+        QCOMPARE(inFrame.right(), 168);
+        QCOMPARE(inFrame.top(), 64);
+        QCOMPARE(inFrame.height(), line->pixelWidth());
+        QCOMPARE(line->mapTo(m_form.get(), QPoint(0, 0)),
+            QPoint(toolkit::toPixels(m_form->framePlacement().left()) + 8, 64));
+    }
 }
 
 void TestFrmMain::tabWalksTheControlsInOrder()
