@@ -18,7 +18,6 @@ public:
     double median() const;
     // Nearest rank: the smallest sample that at least 99 % of the samples do not exceed.
     double p99() const;
-    double sum() const;
 
 private:
     double quantile(double q) const;
