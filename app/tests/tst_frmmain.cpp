@@ -1,5 +1,6 @@
 // The main window as a user meets it: layout, placement, button gating and the build command;
 // the counts a build takes or refuses are the table of tst_hostile_input.
+#include "sorting/commands.h"
 #include "toolkit/line.h"
 #include "toolkit/twips.h"
 #include "windowprobe.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QWindow>
 #include <QtTest>
+#include <cstddef>
 
 using probe::control;
 
@@ -73,10 +75,13 @@ void TestFrmMain::controlsStandAsDesigned_data()
     row("edtAnzahl", "fraConf", "159", { 120, 240, 495, 285 });
     row("lblAnzahl", "fraConf", "Anzahl (10-650)", { 720, 240, 1215, 255 });
     row("btnBuildArray", "fraConf", "Build Array", { 120, 600, 2415, 255 });
-    row("btnAuswahl", "fraConf", "Auswahlverfahren", { 120, 1080, 2415, 255 });
-    row("btnAustausch", "fraConf", "Austauschverfahren", { 120, 1440, 2415, 255 });
-    row("btnShellSort", "fraConf", "ShellSort", { 120, 1800, 2415, 255 });
-    row("btnQuickSort", "fraConf", "QuikSort", { 120, 2160, 2415, 255 });
+    // The sort buttons one below the other, 360 twips apart, in the order of the command table.
+    for (std::size_t i = 0; i < sorting::sortCommands.size(); ++i) {
+        const sorting::SortCommand& command = sorting::sortCommands[i];
+        QTest::newRow(probe::text(command.button).toUtf8().constData())
+            << probe::text(command.button) << "fraConf" << probe::text(command.caption)
+            << QRect(120, 1080 + 360 * int(i), 2415, 255);
+    }
     row("lstValues", "fraConf", "", { 2640, 240, 1215, 2175 });
 }
 
