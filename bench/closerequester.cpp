@@ -1,5 +1,5 @@
-// The second X client, over xcb.
-#include "bench/xwatch.h"
+// The close request from a second X client, over xcb.
+#include "bench/closerequester.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 namespace bench {
 
-struct XWatch::Connection
+struct CloseRequester::Connection
 {
     xcb_connection_t* x = nullptr;
     xcb_window_t root = 0;
@@ -27,7 +27,7 @@ struct XWatch::Connection
     void sync() const { std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); }
 };
 
-XWatch::XWatch()
+CloseRequester::CloseRequester()
     : m_x(std::make_unique<Connection>())
 {
     m_x->x = xcb_connect(nullptr, nullptr);
@@ -40,15 +40,15 @@ XWatch::XWatch()
     m_x->closeWindow = m_x->atom("_NET_CLOSE_WINDOW");
 }
 
-XWatch::~XWatch()
+CloseRequester::~CloseRequester()
 {
     if (m_x->x)
         xcb_disconnect(m_x->x);
 }
 
-bool XWatch::connected() const { return m_x->x != nullptr; }
+bool CloseRequester::connected() const { return m_x->x != nullptr; }
 
-void XWatch::requestClose(std::uint32_t window)
+void CloseRequester::requestClose(std::uint32_t window)
 {
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
