@@ -6,9 +6,9 @@
 # rows: openbox xfwm4
 import shutil
 import subprocess
-import time
 
 import harness
+import xevents
 
 # name, the X screen's size, and its monitors: (name, width, height, x, y, primary).
 LAYOUTS = [
@@ -65,32 +65,29 @@ def check_on_primary(app, checks, row, monitor, when):
                  f"outer {outer} on the monitor {width}x{height}+{x}+{y}")
 
 
-def check_grows_rightwards(app, checks, row, monitor, count, watched_for=2.0):
+def check_grows_rightwards(app, checks, row, monitor, count):
     """Built up again, the window grows to the right from where it stands and is centred anew
-    only once its right edge has passed the primary monitor's right edge."""
+    only once its right edge has passed the primary monitor's right edge. Every size the window
+    manager gives it is seen, from its events: the fitting is a fifth of a second."""
     _, width, _, x, _, _ = monitor
     start = app.geometry()
     right = app.frame_extents()[1]
     app.type_into("edtAnzahl", str(count))
     before = app.screenshot_quiet()
-    app.click("btnBuildArray")
-    seen, deadline = set(), time.monotonic() + watched_for
-    while time.monotonic() < deadline:
-        # xwininfo reads the size and the place in two requests, and the window moves in steps
-        # of a frame: a read that a step tore apart is told by the next one differing from it.
-        client = app.geometry()
-        if tuple(client) != tuple(app.geometry()):
-            continue
-        # Grown, but not yet so far that its right edge would pass the monitor's: two pixels
-        # short, for the half twips of a centred place are rounded one way on the screen and
-        # compared unrounded.
-        if start.w < client.w and start.x + client.w + right + 2 <= x + width:
-            seen.add((client.x, client.w))
-    app.wait_settled(changed_from=before)
+    with xevents.Watch(app.display, app.window) as watch:
+        app.click("btnBuildArray")
+        app.wait_settled(changed_from=before)
+        sizes = watch.client_rects()
+    # Grown, but not yet so far that its right edge would pass the monitor's: two pixels short,
+    # for the half twips of a centred place are rounded one way on the screen and compared
+    # unrounded.
+    seen = {(client.x, client.w) for client in sizes
+            if start.w < client.w and start.x + client.w + right + 2 <= x + width}
     moved = sorted(sample for sample in seen if sample[0] != start.x)
     checks.check(f"{row}: Build {count} grows the window rightwards from x = {start.x} while "
                  "it fits the monitor", seen and not moved,
-                 f"{len(seen)} steps seen, {len(moved)} moved, at (x, width) {moved[-5:]}")
+                 f"{len(seen)} steps seen of {len(sizes)} sizes, {len(moved)} moved, "
+                 f"at (x, width) {moved[-5:]}")
 
 
 def test(binary, checks, wm):
