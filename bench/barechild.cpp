@@ -7,11 +7,11 @@
 //   sortbild-bench-bare steps FILE    steps the window through the sizes of each "sizes" line
 //                                     of FILE, as the program's fitting took them, and prints
 //                                     the time each took as a floor figure
+#include "bench/childwaits.h"
 #include "bench/firstpaintreport.h"
 #include "bench/process.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,18 +88,10 @@ struct BareWindow
     }
 };
 
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void showExposed(QWidget& window)
 {
     window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    bench::waitExposed(window);
 }
 
 // A step as the program's fitting makes it: the new size, then the pump a few times over.
@@ -132,7 +123,7 @@ int steps(QWidget& window, const char* path)
             sizes.append(QSize(pair.value(0).toInt(), pair.value(1).toInt()));
         }
         window.setFixedSize(sizes.takeFirst());
-        settle(200);
+        bench::settle(200);
         std::printf("figure fit.%s.seconds floor %.9g - 1\n", fields[1].constData(),
             stepThrough(window, sizes));
         std::fflush(stdout);
@@ -157,7 +148,7 @@ int main(int argc, char** argv)
     if (std::strcmp(mode, "memory") == 0 && argc > 3) {
         bare.window.resize(std::atoi(argv[2]), std::atoi(argv[3]));
         showExposed(bare.window);
-        settle(200);
+        bench::settle(200);
         std::printf("peak-mb %.3f\n", bench::peakResidentMb());
         return 0;
     }

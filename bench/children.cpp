@@ -1,7 +1,8 @@
 // Child processes: the first-paint child, the memory child and the bare window.
 #include "bench/children.h"
 
-#include "bench/xwatch.h"
+#include "bench/closerequester.h"
+#include "toolkit/quietsizehints.h"
 
 #include <QProcess>
 #include <chrono>
@@ -84,8 +85,8 @@ WithFloor peakMemoryMb(const QString& child, const QString& bare, int count, int
 Samples closeDuringSortMs(const QString& program, int runs)
 {
     Samples samples;
-    XWatch x;
-    if (!x.connected())
+    CloseRequester closer;
+    if (!closer.connected())
         return samples;
     for (int run = 0; run < runs; ++run) {
         QProcess child;
@@ -99,7 +100,7 @@ Samples closeDuringSortMs(const QString& program, int runs)
         }
         // Well inside the sort: ShellSort of 160 values runs for seconds.
         if (window && !child.waitForFinished(300)) {
-            x.requestClose(*window);
+            closer.requestClose(*window);
             const std::int64_t asked = monotonicNs();
             if (child.waitForFinished(5000) && child.exitStatus() == QProcess::NormalExit)
                 samples.add(static_cast<double>(monotonicNs() - asked) / 1e6);
@@ -121,7 +122,7 @@ QList<QByteArray> childLines(
         && child.exitCode() == 0;
     // The offscreen platform says at every geometry that it has no size hints to send.
     for (const QByteArray& line : child.readAllStandardError().split('\n'))
-        if (!line.isEmpty() && !line.contains("does not support propagateSizeHints"))
+        if (!line.isEmpty() && !line.contains(toolkit::sizeHintWarning))
             std::fprintf(stderr, "%s\n", line.constData());
     if (!ran)
         return {};

@@ -37,8 +37,6 @@ double Samples::median() const
 
 double Samples::p99() const { return quantile(0.99); }
 
-double Samples::sum() const { return std::accumulate(m_values.begin(), m_values.end(), 0.0); }
-
 Figure figureOf(
     const std::string& key, const std::string& variant, const Samples& samples, bool distribution)
 {

@@ -19,15 +19,18 @@ public:
     double median() const;
     // Nearest rank: the smallest sample that at least 99 % of the samples do not exceed.
     double p99() const;
-    double sum() const;
 
 private:
     double quantile(double q) const;
     std::vector<double> m_values;
 };
 
-// key: what was measured; variant: "wait" for the program's own pause, "spin" for the spinning
-// baseline; p99 only where the figure is a distribution.
+// The variant of a figure of the program itself; every other variant is a baseline it is judged
+// against: "floor" for a bare Qt window doing the same, "spin" for a sort whose pause spins.
+inline constexpr const char* programVariant = "program";
+
+// key: what was measured; variant: programVariant or a baseline's; p99 only where the figure is
+// a distribution.
 struct Figure
 {
     std::string key;

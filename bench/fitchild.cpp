@@ -5,16 +5,16 @@
 #include "app/frmmain.h"
 #include "app/startup.h"
 #include "app/tests/drive.h"
+#include "bench/childwaits.h"
 #include "bench/eventcounter.h"
+#include "bench/figures.h"
 #include "bench/serverfigures.h"
 #include "bench/serverwatch.h"
 #include "toolkit/surface.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QWindow>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -61,7 +61,8 @@ private:
 
 void report(const Step& step, const char* what, double value)
 {
-    std::printf("figure fit.%s.%s wait %.9g - 1\n", step.name.c_str(), what, value);
+    std::printf(
+        "figure fit.%s.%s %s %.9g - 1\n", step.name.c_str(), what, bench::programVariant, value);
 }
 
 void reportSizes(const Step& step, QSize before, const std::vector<QSize>& sizes)
@@ -112,19 +113,10 @@ void timedBuild(frmMain& form, const Step& step, bench::ServerWatch* watch)
     std::fflush(stdout);
 }
 
-// Lets the window manager frame the window and the program centre it in that frame.
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void run(frmMain& form, const std::vector<Step>& steps)
 {
-    while (!form.windowHandle() || !form.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    settle(500);
+    bench::waitExposed(form);
+    bench::settle(500);
     std::unique_ptr<bench::ServerWatch> watch;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         watch = std::make_unique<bench::ServerWatch>();

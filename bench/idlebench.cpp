@@ -32,8 +32,8 @@ std::vector<Figure> measureIdle(frmMain& form, const Settings& settings)
     Samples cpu, rate;
     cpu.add(100 * (cpuSeconds() - cpuBefore) / seconds);
     rate.add(static_cast<double>(events.count) / seconds);
-    figures.push_back(figureOf("idle.cpu_pct", "wait", cpu, false));
-    figures.push_back(figureOf("idle.events_per_s", "wait", rate, false));
+    figures.push_back(figureOf("idle.cpu_pct", programVariant, cpu, false));
+    figures.push_back(figureOf("idle.events_per_s", programVariant, rate, false));
     return figures;
 }
 

@@ -29,7 +29,7 @@ void printFigures(const std::vector<bench::Figure>& figures)
 void addWithFloor(std::vector<bench::Figure>& figures, const std::string& key,
     const bench::WithFloor& samples, bool distribution)
 {
-    figures.push_back(bench::figureOf(key, "wait", samples.program, distribution));
+    figures.push_back(bench::figureOf(key, bench::programVariant, samples.program, distribution));
     figures.push_back(bench::figureOf(key, "floor", samples.floor, distribution));
 }
 
@@ -60,12 +60,14 @@ std::vector<bench::Figure> measureChildren(
         last.add(cycles.back().toDouble());
         climb.add(cycles.back().toDouble() - cycles[1].toDouble());
     }
-    figures.push_back(bench::figureOf("memory.cycles_first_mb", "wait", first, false));
-    figures.push_back(bench::figureOf("memory.cycles_last_mb", "wait", last, false));
-    figures.push_back(bench::figureOf("memory.cycles_climb_mb", "wait", climb, false));
+    figures.push_back(
+        bench::figureOf("memory.cycles_first_mb", bench::programVariant, first, false));
+    figures.push_back(bench::figureOf("memory.cycles_last_mb", bench::programVariant, last, false));
+    figures.push_back(
+        bench::figureOf("memory.cycles_climb_mb", bench::programVariant, climb, false));
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         std::fputs("  close during a sort\n", stderr);
-        figures.push_back(bench::figureOf("close.during_sort_ms", "wait",
+        figures.push_back(bench::figureOf("close.during_sort_ms", bench::programVariant,
             bench::closeDuringSortMs(memoryChild, settings.closeRuns), true));
     }
     const auto fitting = bench::measureFitting(settings);

@@ -9,21 +9,15 @@
 #include "app/frmmain.h"
 #include "app/startup.h"
 #include "app/tests/drive.h"
+#include "bench/childwaits.h"
 #include "bench/process.h"
 
 #include <QTimer>
-#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-void waitExposed(frmMain& form)
-{
-    while (!form.windowHandle() || !form.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 void buildAndSort(frmMain& form, int count)
 {
@@ -64,7 +58,7 @@ int main(int argc, char** argv)
     const int back = cycling && argc > 4 ? std::atoi(argv[4]) : 10;
     return app::runProgram(argc, argv, [=](frmMain& form) {
         QTimer::singleShot(0, &form, [=, &form] {
-            waitExposed(form);
+            bench::waitExposed(form);
             if (closing)
                 sortUntilClosed(form);
             else if (cycling)

@@ -29,7 +29,6 @@ void BenchPump::pump()
 
 void BenchPump::waitUntil(std::uint32_t tick)
 {
-    ++waits;
     if (!m_spinning)
         m_pump.waitUntil(tick);
 }

@@ -23,7 +23,6 @@ public:
     void waitUntil(std::uint32_t tick) override;
 
     long pumps = 0;
-    long waits = 0;
 
 private:
     toolkit::EventPump& m_pump;

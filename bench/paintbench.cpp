@@ -36,7 +36,7 @@ std::vector<Figure> measurePaint(int side, int paints)
             painter.drawImage(QPoint(), surface.image());
         }));
     }
-    return { figureOf("surface.paint_ms", "wait", strips, false),
+    return { figureOf("surface.paint_ms", programVariant, strips, false),
         figureOf("surface.paint_ms", "floor", qt, false) };
 }
 

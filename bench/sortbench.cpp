@@ -92,7 +92,8 @@ void measureTimedSort(frmMain& form, const Settings& settings, std::vector<Figur
             (spin ? spinning : waiting).add(sortOnce(form, "btnQuickSort", spin));
         }
     }
-    for (const auto& [variant, sort] : { std::pair { "wait", &waiting }, { "spin", &spinning } }) {
+    for (const auto& [variant, sort] :
+        { std::pair { programVariant, &waiting }, { "spin", &spinning } }) {
         figures.push_back(figureOf("delay.on_time_pct", variant, sort->onTime, false));
         figures.push_back(figureOf("delay.past_boundary_ms", variant, sort->past, true));
         figures.push_back(figureOf("delay.pumps_per_pause", variant, sort->pumpsPerPause, false));
@@ -110,9 +111,9 @@ void measureShortPauseSort(frmMain& form, const Settings& settings, std::vector<
         progress("Austauschverfahren, run", run + 1);
         sort.add(sortOnce(form, "btnAustausch", false));
     }
-    figures.push_back(figureOf("austausch.rate", "wait", sort.rate, false));
-    figures.push_back(figureOf("austausch.interval_ms", "wait", sort.interval, true));
-    figures.push_back(figureOf("austausch.cpu_pct", "wait", sort.cpu, false));
+    figures.push_back(figureOf("austausch.rate", programVariant, sort.rate, false));
+    figures.push_back(figureOf("austausch.interval_ms", programVariant, sort.interval, true));
+    figures.push_back(figureOf("austausch.cpu_pct", programVariant, sort.cpu, false));
 }
 
 } // namespace

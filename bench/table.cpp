@@ -165,7 +165,7 @@ std::string number(double value)
 std::optional<Figure> find(const PlatformFigures& platform, const std::string& key, bool floor)
 {
     for (const Figure& figure : platform.figures)
-        if (figure.key == key && (figure.variant == "wait") != floor)
+        if (figure.key == key && (figure.variant == programVariant) != floor)
             return figure;
     return {};
 }

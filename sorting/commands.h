@@ -29,13 +29,13 @@ constexpr SortCommand command(std::string_view button, std::string_view caption)
     return { button, caption, procedure, pauseOf<procedure> };
 }
 
-// In the order the buttons stand in the window, top to bottom.
-inline constexpr std::array<SortCommand, 4> sortCommands = {
+// In the order the buttons stand in the window, top to bottom. The compiler counts the rows.
+inline constexpr auto sortCommands = std::to_array({
     command<&SortAuswahl>("btnAuswahl", "Auswahlverfahren"),
     command<&SortAustausch>("btnAustausch", "Austauschverfahren"),
     command<&ShellSort>("btnShellSort", "ShellSort"),
     command<&SortQuickSort>("btnQuickSort", "QuikSort"),
-};
+});
 
 // The build button stands beside the rows' buttons wherever the window lists its commands.
 inline constexpr std::string_view buildButton = "btnBuildArray";

@@ -22,12 +22,6 @@ void Placement::setEdge(float TwipRect::*edge, float twips)
     apply();
 }
 
-void Placement::setRect(const TwipRect& rect)
-{
-    m_rect = rect;
-    apply();
-}
-
 void Placement::apply(bool force)
 {
     const QRect pixels = toPixels(m_rect);

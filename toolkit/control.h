@@ -24,7 +24,6 @@ public:
     void setWidth(float twips);
     void setHeight(float twips);
     const TwipRect& rect() const { return m_rect; }
-    void setRect(const TwipRect& rect);
 
     // How often the widget really changed its pixel geometry; a twip step that does not
     // reach the next pixel costs nothing.

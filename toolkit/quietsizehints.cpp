@@ -1,4 +1,4 @@
-// The message handler that drops "does not support propagateSizeHints" and passes on the rest.
+// The message handler that drops the size hint warning and passes on the rest.
 #include "toolkit/quietsizehints.h"
 
 #include <QString>
@@ -11,7 +11,7 @@ QtMessageHandler previousHandler = nullptr;
 
 void dropSizeHintWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtWarningMsg && text.contains(QLatin1String("does not support propagateSizeHints")))
+    if (type == QtWarningMsg && text.contains(QLatin1String(sizeHintWarning)))
         return;
     if (previousHandler)
         previousHandler(type, context, text);

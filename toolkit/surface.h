@@ -31,7 +31,6 @@ public:
     // One pixel in an explicit colour; a pixel outside the inner area is clipped.
     void setPixel(int x, int y, QRgb colour);
 
-    QColor background() const { return m_background; }
     // The pixels of the inner area, read only: a view into the surface's own image, good until
     // the next call.
     const QImage& image() const;

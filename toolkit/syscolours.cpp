@@ -9,7 +9,6 @@ QColor sysColour(SysColour colour)
     case SysColour::WindowBackground:
         return QColor(255, 255, 255);
     case SysColour::WindowFrame:
-    case SysColour::MenuText:
         return QColor(0, 0, 0);
     case SysColour::ActiveBorder:
         return QColor(212, 208, 200);

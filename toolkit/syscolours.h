@@ -9,7 +9,6 @@ namespace toolkit {
 enum class SysColour {
     WindowBackground = 5,
     WindowFrame = 6,
-    MenuText = 7,
     ActiveBorder = 10,
     AppWorkspace = 12,
 };

@@ -1,12 +1,15 @@
 // The window as a screen reader and a keyboard-only user meet it: names, roles, every command
 // from the keys alone, and keys that must start nothing.
+#include "sorting/commands.h"
 #include "windowprobe.h"
 
 #include <QAccessible>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 using probe::control;
 
@@ -86,10 +89,9 @@ void TestAccessibility::controlsAnnounceNameAndRole_data()
     row("edtAnzahl", "Anzahl (10-650)", QAccessible::EditableText);
     row("lblAnzahl", "Anzahl (10-650)", QAccessible::StaticText);
     row("btnBuildArray", "Build Array", QAccessible::Button);
-    row("btnAuswahl", "Auswahlverfahren", QAccessible::Button);
-    row("btnAustausch", "Austauschverfahren", QAccessible::Button);
-    row("btnShellSort", "ShellSort", QAccessible::Button);
-    row("btnQuickSort", "QuikSort", QAccessible::Button);
+    for (const sorting::SortCommand& command : sorting::sortCommands)
+        QTest::newRow(probe::text(command.button).toUtf8().constData())
+            << probe::text(command.button) << probe::text(command.caption) << QAccessible::Button;
     row("lstValues", "Werte", QAccessible::List);
 }
 
@@ -149,10 +151,15 @@ void TestAccessibility::keysAloneBuildAndSort_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Space on Auswahlverfahren") << "btnAuswahl" << Qt::Key_Space;
-    QTest::newRow("Return on Austauschverfahren") << "btnAustausch" << Qt::Key_Return;
-    QTest::newRow("Space on ShellSort") << "btnShellSort" << Qt::Key_Space;
-    QTest::newRow("Enter on QuikSort") << "btnQuickSort" << Qt::Key_Enter;
+    // Each of the three keys that press a button, in turn.
+    const std::array<std::pair<const char*, Qt::Key>, 3> keys { { { "Space", Qt::Key_Space },
+        { "Return", Qt::Key_Return }, { "Enter", Qt::Key_Enter } } };
+    for (std::size_t row = 0; row < sorting::sortCommands.size(); ++row) {
+        const sorting::SortCommand& command = sorting::sortCommands[row];
+        const auto& [keyName, key] = keys[row % keys.size()];
+        const QString name = QStringLiteral("%1 on %2").arg(keyName, probe::text(command.caption));
+        QTest::newRow(name.toUtf8().constData()) << probe::text(command.button) << key;
+    }
 }
 
 void TestAccessibility::keysAloneBuildAndSort()

@@ -1,5 +1,6 @@
 // Closing the main window at any moment: idle, during the fitting, during each sort, and
 // while the warning box is open. The close comes from inside the command's own pumping.
+#include "sorting/commands.h"
 #include "windowprobe.h"
 
 #include <QElapsedTimer>
@@ -59,10 +60,9 @@ void TestClosing::closingEndsEverythingAtOnce_data()
         << Moment::Fitting << QString("btnBuildArray") << QString("650");
     QTest::newRow("fitting, shrinking 159 to 10")
         << Moment::Fitting << QString("btnBuildArray") << QString("10");
-    QTest::newRow("Auswahlverfahren") << Moment::Sort << QString("btnAuswahl") << QString();
-    QTest::newRow("Austauschverfahren") << Moment::Sort << QString("btnAustausch") << QString();
-    QTest::newRow("ShellSort") << Moment::Sort << QString("btnShellSort") << QString();
-    QTest::newRow("QuikSort") << Moment::Sort << QString("btnQuickSort") << QString();
+    for (const sorting::SortCommand& command : sorting::sortCommands)
+        QTest::newRow(probe::text(command.caption).toUtf8().constData())
+            << Moment::Sort << probe::text(command.button) << QString();
     QTest::newRow("warning box open")
         << Moment::WarningBox << QString("btnBuildArray") << QString("5");
 }

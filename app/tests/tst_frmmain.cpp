@@ -1,5 +1,6 @@
 // The main window as a user meets it: layout, placement, button gating and the build command;
 // the counts a build takes or refuses are the table of tst_hostile_input.
+#include "sorting/commands.h"
 #include "toolkit/line.h"
 #include "toolkit/twips.h"
 #include "windowprobe.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QWindow>
 #include <QtTest>
+#include <cstddef>
 
 using probe::control;
 
@@ -25,6 +27,8 @@ private slots:
     void controlsStandAsDesigned();
     void windowHasFixedBorderAndOnlyCloseBox();
     void separatorIsEngraved();
+    void separatorStandsInTheFrame_data();
+    void separatorStandsInTheFrame();
     void tabWalksTheControlsInOrder();
     void startsEmptyWithButtonsEnabled();
 
@@ -71,10 +75,13 @@ void TestFrmMain::controlsStandAsDesigned_data()
     row("edtAnzahl", "fraConf", "159", { 120, 240, 495, 285 });
     row("lblAnzahl", "fraConf", "Anzahl (10-650)", { 720, 240, 1215, 255 });
     row("btnBuildArray", "fraConf", "Build Array", { 120, 600, 2415, 255 });
-    row("btnAuswahl", "fraConf", "Auswahlverfahren", { 120, 1080, 2415, 255 });
-    row("btnAustausch", "fraConf", "Austauschverfahren", { 120, 1440, 2415, 255 });
-    row("btnShellSort", "fraConf", "ShellSort", { 120, 1800, 2415, 255 });
-    row("btnQuickSort", "fraConf", "QuikSort", { 120, 2160, 2415, 255 });
+    // The sort buttons one below the other, 360 twips apart, in the order of the command table.
+    for (std::size_t i = 0; i < sorting::sortCommands.size(); ++i) {
+        const sorting::SortCommand& command = sorting::sortCommands[i];
+        QTest::newRow(probe::text(command.button).toUtf8().constData())
+            << probe::text(command.button) << "fraConf" << probe::text(command.caption)
+            << QRect(120, 1080 + 360 * int(i), 2415, 255);
+    }
     row("lstValues", "fraConf", "", { 2640, 240, 1215, 2175 });
 }
 
@@ -137,6 +144,35 @@ void TestFrmMain::separatorIsEngraved()
     // The dark line lies above the light one.
     const QObjectList& siblings = light->parent()->children();
     QVERIFY(siblings.indexOf(dark) > siblings.indexOf(light));
+}
+
+void TestFrmMain::separatorStandsInTheFrame_data()
+{
+    QTest::addColumn<QList<int>>("builds");
+    QTest::newRow("at start") << QList<int> {};
+    QTest::newRow("after Build 650") << QList<int> { 650 };
+    QTest::newRow("after Build 650 and Build 10") << QList<int> { 650, 10 };
+}
+
+// Both lines run from 120 to 2520 twips across the frame at 960 down, pixels 8 to 168 and row
+// 64 inclusive, and go where the fitting moves the frame.
+void TestFrmMain::separatorStandsInTheFrame()
+{
+    QFETCH(QList<int>, builds);
+    for (const int count : builds)
+        drive::build(*m_form, count);
+    const QWidget* frame = control(*m_form, "fraConf");
+    for (const char* name : { "Line1", "Line2" }) {
+        const auto* line = control<toolkit::Line>(*m_form, name);
+        QCOMPARE(line->parentWidget(), frame);
+        const QRect inFrame = line->geometry();
+        QCOMPARE(inFrame.left(), 8);
+        QCOMPARE(inFrame.right(), 168);
+        QCOMPARE(inFrame.top(), 64);
+        QCOMPARE(inFrame.height(), line->pixelWidth());
+        QCOMPARE(line->mapTo(m_form.get(), QPoint(0, 0)),
+            QPoint(toolkit::toPixels(m_form->framePlacement().left()) + 8, 64));
+    }
 }
 
 void TestFrmMain::tabWalksTheControlsInOrder()

@@ -13,7 +13,7 @@ bench::PlatformFigures whole(bench::Kind kind)
 {
     bench::PlatformFigures platform { "here", kind, {} };
     for (const std::string& key : bench::rowKeys(bench::settingsFor(true), kind))
-        platform.figures.push_back({ key, "wait", 1, {}, 1 });
+        platform.figures.push_back({ key, bench::programVariant, 1, {}, 1 });
     return platform;
 }
 
@@ -59,11 +59,11 @@ void TestTable::gapsAreFound_data()
                          "10, 159 (the bench's state): visible sizes (window "
                          "sizes the X server saw)\" (fit.state.grow.sizes) on "
                          "here",
-               "no row shows fit.state.grow.size (wait) of here" };
+               "no row shows fit.state.grow.size (program) of here" };
     QTest::newRow("a figure whose row is for other runs")
         << Kind::Offscreen << ""
         << "close.during_sort_ms"
-        << QStringList { "no row shows close.during_sort_ms (wait) of here" };
+        << QStringList { "no row shows close.during_sort_ms (program) of here" };
 }
 
 void TestTable::gapsAreFound()
@@ -76,7 +76,7 @@ void TestTable::gapsAreFound()
     std::erase_if(platform.figures,
         [&](const bench::Figure& figure) { return figure.key == dropped.toStdString(); });
     if (!added.isEmpty())
-        platform.figures.push_back({ added.toStdString(), "wait", 1, {}, 1 });
+        platform.figures.push_back({ added.toStdString(), bench::programVariant, 1, {}, 1 });
 
     QStringList found;
     for (const std::string& gap : bench::tableGaps({ platform }, bench::settingsFor(true)))

@@ -220,14 +220,10 @@ fi
 program=$(PATH=$search_path command -v "$exec_line") || fail "$exec_line is not on the PATH"
 echo "starting $program"
 
-# An X server on a free display, and a window manager: the shared X session helper prints the
-# display once openbox manages windows, and holds both until cleanup terminates it.
-mkfifo "$work/xsession"
-python3 "$root/tests/e2e/xsession.py" serve --wm openbox --screen 1280x1024 --logs "$work" \
-    >"$work/xsession" &
-pids+=($!)
-read -r display <"$work/xsession" || fail "no X session: $(cat "$work"/*.log 2>/dev/null)"
-export DISPLAY=$display
+# An X server on a free display, and a window manager, until cleanup terminates them.
+source "$root/scripts/xsession.sh"
+start_xsession "$work" || fail "no X session: $(cat "$work"/*.log 2>/dev/null)"
+pids+=("$xsession_pid")
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

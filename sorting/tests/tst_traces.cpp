@@ -124,6 +124,11 @@ void TestTraces::workedExamples_data()
         << quick << Values { 1, 2 } << Values { 1, 2 } << selfExchange(0, 1);
     QTest::newRow("SortQuickSort: equal values stop both scans and trade")
         << quick << Values { 2, 2 } << Values { 2, 2 } << exchange(0, 2, 1, 2, delay());
+    // p = 2 from slot 1: slots 0 and 2 trade, then both scans stop on slot 1, which trades with
+    // itself; i and j pass each other only then, leaving two parts of one slot and no call.
+    QTest::newRow("SortQuickSort: three slots, descending, the scans meet on one slot")
+        << quick << Values { 3, 2, 1 } << Values { 1, 2, 3 }
+        << exchange(0, 3, 2, 1, delay()) + selfExchange(1, 2);
     // Ranges 0-7, 0-3, 0-1, 5-7 in this order, each with its pivot slot exchanged with itself.
     QTest::newRow("SortQuickSort: eight slots, ascending")
         << quick << ascending(8) << ascending(8)

@@ -5,6 +5,7 @@ import os
 import time
 
 import harness
+from test_desktops import buttons_left_enabled
 
 GONE_WITHIN = 2.0  # seconds from the close request to the end of the process
 
@@ -44,10 +45,10 @@ def alt_f4(app):
 
 
 def running(app, checks, situation):
-    """The command is still under way: its buttons are disabled."""
-    enabled = app.buttons_enabled(app.screenshot_quiet())
-    return checks.check(f"{situation}: closed while the command runs", not any(enabled.values()),
-                        f"enabled: {[name for name, on in enabled.items() if on]}")
+    """The command is under way: its buttons are disabled."""
+    enabled = buttons_left_enabled(app)
+    return checks.check(f"{situation}: closed while the command runs", not enabled,
+                        f"enabled: {enabled}")
 
 
 def growing(app, checks, situation, first):
@@ -74,10 +75,7 @@ def start_sort(app):
     app.build(159)
     app.click("btnShellSort")
 
-    def under_way(checks, situation):
-        time.sleep(0.3)
-        return running(app, checks, situation)
-    return under_way
+    return lambda checks, situation: running(app, checks, situation)
 
 
 # The commands closed while they run: the situation, the artifacts' folder, how it starts.

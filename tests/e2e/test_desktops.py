@@ -4,8 +4,6 @@
 # every window themselves, the window floats at the size it asks for, as fixed-size windows do
 # there.
 # rows: openbox xfwm4 kwin mutter icewm i3 sway-xwayland
-import time
-
 import harness
 
 # Each window manager's row of the table: the counts it builds, in this order, one window
@@ -19,6 +17,15 @@ CLOSE_DURING = ("QuikSort", "btnQuickSort")
 # i3 and sway tile every window but those whose smallest and largest sizes are one, which float
 # where they ask to be; neither tells a window its frame.
 TILING = {"i3", "sway-xwayland"}
+# How long a clicked command may take to disable the buttons.
+STARTS_WITHIN = 10
+
+
+def buttons_left_enabled(app):
+    """Waits until the command just clicked is seen under way, every command button disabled;
+    the buttons still enabled when the time ran out, none once it is."""
+    shot, _ = app.watch(lambda shot: not any(app.buttons_enabled(shot).values()), STARTS_WITHIN)
+    return [name for name, on in app.buttons_enabled(shot).items() if on]
 
 
 def check_placed(app, checks, row, when):
@@ -88,10 +95,9 @@ def check_close_during_sort(app, checks, wm):
     situation = f"{wm}: closed through the window manager during {caption}"
     app.build(COUNTS[-1])
     app.click(button)
-    time.sleep(0.5)
-    enabled = app.buttons_enabled(app.screenshot("closing"))
-    checks.check(f"{situation}: the sort still runs", not any(enabled.values()),
-                 f"enabled: {[name for name, on in enabled.items() if on]}")
+    enabled = buttons_left_enabled(app)
+    app.screenshot("closing")
+    checks.check(f"{situation}: the sort still runs", not enabled, f"enabled: {enabled}")
     code = app.close_via_wm()
     checks.check(f"{situation}: the program ends with 0", code == 0, f"exit code {code}")
 

@@ -7,6 +7,7 @@
 import time
 
 import harness
+import xevents
 from test_desktops import check_whole_picture
 
 MOVED_TO = (50, 40)
@@ -95,7 +96,9 @@ def test(binary, checks, wm):
         app.x(["xdotool", "windowmove", "--sync", app.window, *map(str, MOVED_TO)])
         harness.wait_until(lambda: (app.geometry().x, app.geometry().y) != (0, 0), 10,
                            "the window to move")
-        time.sleep(0.3)
+        # The program has handled the move, and anything it would do in answer is on its way.
+        with xevents.Watch(app.display, app.window) as watch:
+            watch.ping()
         start = app.geometry()
         frame = app.frame_extents()
 

@@ -8,10 +8,10 @@
 # rows: openbox xfwm4 openbox-tight xfwm4-tight
 import shutil
 import subprocess
-import time
 
 import harness
 import panel
+import xevents
 
 # name, the X screen's size, its monitors: (name, width, height, x, y, primary), and a panel on
 # the primary: (edge, thickness), or None. TIGHT holds those where Build 650 outgrows the primary.
@@ -106,40 +106,29 @@ def check_reachable(app, checks, row, monitors, strip, screen, when):
                  f"close box {close_box}")
 
 
-def check_grows_rightwards(app, checks, row, monitor, count, timeout=30.0):
+def check_grows_rightwards(app, checks, row, monitor, count):
     """Built up again, the window grows to the right from where it stands and is centred anew
-    only once its right edge has passed the primary monitor's right edge. Watched from the
-    click until the window has grown past that edge, or has stood still at a larger size for
-    a second: on a loaded machine the fitting may start late."""
+    only once its right edge has passed the primary monitor's right edge. Every size the window
+    manager gives it is seen, from its events: the fitting is a fifth of a second."""
     _, width, _, x, _, _ = monitor
     start = app.geometry()
     right = app.frame_extents()[1]
     app.type_into("edtAnzahl", str(count))
     before = app.screenshot_quiet()
-    app.click("btnBuildArray")
-    seen, deadline = set(), time.monotonic() + timeout
-    last, still_since = None, time.monotonic()
-    while time.monotonic() < deadline:
-        # xwininfo reads the size and the place in two requests, and the window moves in steps
-        # of a frame: a read that a step tore apart is told by the next one differing from it.
-        client = app.geometry()
-        if tuple(client) != tuple(app.geometry()):
-            continue
-        if tuple(client) != last:
-            last, still_since = tuple(client), time.monotonic()
-        # Grown, but not yet so far that its right edge would pass the monitor's: two pixels
-        # short, for the half twips of a centred place are rounded one way on the screen and
-        # compared unrounded.
-        fitting = start.x + client.w + right + 2 <= x + width
-        if start.w < client.w and fitting:
-            seen.add((client.x, client.w))
-        if start.w < client.w and (not fitting or time.monotonic() - still_since > 1.0):
-            break
-    app.wait_settled(changed_from=before)
+    with xevents.Watch(app.display, app.window) as watch:
+        app.click("btnBuildArray")
+        app.wait_settled(changed_from=before)
+        sizes = watch.client_rects()
+    # Grown, but not yet so far that its right edge would pass the monitor's: two pixels short,
+    # for the half twips of a centred place are rounded one way on the screen and compared
+    # unrounded.
+    seen = {(client.x, client.w) for client in sizes
+            if start.w < client.w and start.x + client.w + right + 2 <= x + width}
     moved = sorted(sample for sample in seen if sample[0] != start.x)
     checks.check(f"{row}: Build {count} grows the window rightwards from x = {start.x} while "
                  "it fits the monitor", seen and not moved,
-                 f"{len(seen)} steps seen, {len(moved)} moved, at (x, width) {moved[-5:]}")
+                 f"{len(seen)} steps seen of {len(sizes)} sizes, {len(moved)} moved, "
+                 f"at (x, width) {moved[-5:]}")
 
 
 def fits(app, free):

@@ -30,6 +30,24 @@ struct Host
     toolkit::Surface* surface;
 };
 
+// The first pixel where image differs from expected, as "x,y: got, wanted", or "" where none does.
+QString firstDifference(const QImage& image, const QImage& expected)
+{
+    if (image.size() != expected.size())
+        return QStringLiteral("size %1x%2").arg(image.width()).arg(image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != expected.pixel(x, y))
+                return QStringLiteral("%1,%2: %3, wanted %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(image.pixel(x, y), 8, 16)
+                    .arg(expected.pixel(x, y), 8, 16);
+        }
+    }
+    return {};
+}
+
 // The pixels of image that differ from background, as "x,y" texts.
 QStringList paintedPixels(const QImage& image, QColor background)
 {
@@ -60,6 +78,8 @@ private slots:
     void pixelsDrawnHiddenSurviveShow();
     void everyColourIsKept_data();
     void everyColourIsKept();
+    void imageTakesTheSmallestFormat_data();
+    void imageTakesTheSmallestFormat();
     void innerWidthFollowsTwips_data();
     void innerWidthFollowsTwips();
 };
@@ -259,6 +279,62 @@ void TestSurface::everyColourIsKept()
     }
     QCOMPARE(image.pixel(99, 99), grey.rgb());
     QCOMPARE(shown.pixel(99, 99), grey.rgb());
+}
+
+void TestSurface::imageTakesTheSmallestFormat_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<QImage::Format>("format");
+
+    QTest::newRow("the background alone: a bit a pixel") << 0 << QImage::Format_MonoLSB;
+    QTest::newRow("one beside the background: a bit a pixel") << 1 << QImage::Format_MonoLSB;
+    QTest::newRow("a third colour: a byte a pixel, the bits carried over")
+        << 2 << QImage::Format_Indexed8;
+    QTest::newRow("256 colours: a byte a pixel, the last index") << 255 << QImage::Format_Indexed8;
+    QTest::newRow("a 257th colour: 32-bit, the indices carried over")
+        << 256 << QImage::Format_RGB32;
+}
+
+// The image's format is the smallest that holds its colours, and a change of format keeps
+// every pixel: the first colour stands on both sides of byte edges, in a width that is not a
+// whole number of bytes, and one pixel goes back to the background after the last colour.
+// Read from the image, from the screen, and again after a grow.
+void TestSurface::imageTakesTheSmallestFormat()
+{
+    QFETCH(int, colours);
+    QFETCH(QImage::Format, format);
+    const QSize size(23, 14);
+    Host host(size);
+    QVERIFY(host.show());
+    QImage expected(QSize(40, 20), QImage::Format_RGB32);
+    expected.fill(grey);
+    const auto draw = [&](QPoint at, QRgb colour) {
+        host.surface->setPixel(at.x(), at.y(), colour);
+        expected.setPixel(at, colour);
+    };
+    host.surface->clear();
+    if (colours > 0) {
+        for (const QPoint at : { QPoint(0, 0), QPoint(7, 0), QPoint(8, 0), QPoint(22, 0),
+                 QPoint(15, 13), QPoint(22, 13) })
+            draw(at, yellow);
+    }
+    // Colours 2 and on, one pixel each from the second row on.
+    for (int i = 2; i <= colours; ++i)
+        draw(QPoint((size.width() + i) % size.width(), (size.width() + i) / size.width()),
+            qRgb(i % 256, i / 256, 9));
+    if (colours > 0)
+        draw(QPoint(7, 0), grey.rgb());
+
+    const QImage before = expected.copy(QRect(QPoint(), size));
+    QCOMPARE(host.surface->image().format(), format);
+    const QString stored = firstDifference(host.surface->image(), before);
+    QVERIFY2(stored.isEmpty(), qPrintable(stored));
+    const QString shown = firstDifference(host.surface->grab().toImage(), before);
+    QVERIFY2(shown.isEmpty(), qPrintable("on the screen " + shown));
+    host.surface->resize(expected.size());
+    QCOMPARE(host.surface->image().format(), format);
+    const QString grown = firstDifference(host.surface->image(), expected);
+    QVERIFY2(grown.isEmpty(), qPrintable("after a grow " + grown));
 }
 
 void TestSurface::innerWidthFollowsTwips_data()

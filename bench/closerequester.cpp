@@ -1,5 +1,5 @@
-// The second X client, over the toolkit's X11 helpers.
-#include "bench/xwatch.h"
+// The close request from a second X client, over the toolkit's X11 helpers.
+#include "bench/closerequester.h"
 
 #include "toolkit/x11.h"
 
@@ -9,14 +9,14 @@ namespace bench {
 
 namespace x11 = toolkit::x11;
 
-struct XWatch::Connection
+struct CloseRequester::Connection
 {
     x11::Connection x;
     xcb_window_t root = 0;
     xcb_atom_t closeWindow = 0;
 };
 
-XWatch::XWatch()
+CloseRequester::CloseRequester()
     : m_x(std::make_unique<Connection>())
 {
     m_x->x = x11::connect();
@@ -26,11 +26,11 @@ XWatch::XWatch()
     m_x->closeWindow = x11::atom(m_x->x.get(), "_NET_CLOSE_WINDOW");
 }
 
-XWatch::~XWatch() = default;
+CloseRequester::~CloseRequester() = default;
 
-bool XWatch::connected() const { return m_x->x != nullptr; }
+bool CloseRequester::connected() const { return m_x->x != nullptr; }
 
-void XWatch::requestClose(std::uint32_t window)
+void CloseRequester::requestClose(std::uint32_t window)
 {
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;

@@ -7,14 +7,14 @@
 
 namespace bench {
 
-class XWatch
+class CloseRequester
 {
 public:
     // Connects to the display of DISPLAY; connected() says whether that worked.
-    XWatch();
-    ~XWatch();
-    XWatch(const XWatch&) = delete;
-    XWatch& operator=(const XWatch&) = delete;
+    CloseRequester();
+    ~CloseRequester();
+    CloseRequester(const CloseRequester&) = delete;
+    CloseRequester& operator=(const CloseRequester&) = delete;
 
     bool connected() const;
     // Asks the window manager to close window, as its close box does; returns once the server
