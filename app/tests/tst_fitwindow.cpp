@@ -73,7 +73,7 @@ void TestFitWindow::buildCentresTheWindowAgain()
         return QRectF(qreal(rect.left), qreal(rect.top), qreal(rect.width), qreal(rect.height));
     };
     const app::ScreenArea screen { twips(toolkit::screenRectTwips()),
-        twips(toolkit::availableRectTwips()) };
+        twips(toolkit::availableRectTwips()), twips(toolkit::desktopRectTwips()) };
     const QPointF centred
         = app::centredPosition(screen, QSizeF(qreal(form.outerWidth()), qreal(form.outerHeight())));
     QCOMPARE(QPointF(qreal(form.outerLeft()), qreal(form.outerTop())), centred);
