@@ -4,10 +4,12 @@
 
 #include "toolkit/accessibleroles.h"
 #include "toolkit/quietsizehints.h"
+#include "toolkit/x11background.h"
 #include "toolkit/x11frame.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -174,9 +176,11 @@ void Form::setVisible(bool visible)
         onLoad();
         connect(windowHandle(), &QWindow::windowStateChanged, this, &Form::followStateRequest);
     }
-    // The window is mapped with the size and place written so far.
-    if (visible)
+    // The window is mapped with the size and place written so far, on the face colour.
+    if (visible) {
+        setServerBackground(winId(), palette().color(QPalette::Window));
         present(DisplayPace::Occasion::Now);
+    }
     QWidget::setVisible(visible);
 }
 

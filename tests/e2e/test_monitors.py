@@ -4,11 +4,13 @@
 # again only once it passes the primary monitor's right edge. One row per window manager,
 # going through the layouts of the table in turn.
 # rows: openbox xfwm4
+import ctypes
 import shutil
 import subprocess
 import time
 
 import harness
+import xsession
 
 # name, the X screen's size, and its monitors: (name, width, height, x, y, primary).
 LAYOUTS = [
@@ -65,6 +67,42 @@ def check_on_primary(app, checks, row, monitor, when):
                  f"outer {outer} on the monitor {width}x{height}+{x}+{y}")
 
 
+class Geometry:
+    """The client area's place and size read straight from the server, in two short round trips
+    a read, so that a sample comes every fraction of a millisecond: the fitting shows a size for
+    a frame only, and the few before the monitor's edge pass in a few dozen milliseconds."""
+
+    def __init__(self, app):
+        self.x = xsession.Xlib(app.display)
+        lib = self.x.lib
+        uint = ctypes.POINTER(ctypes.c_uint)
+        lib.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_int), uint, uint, uint, uint]
+        lib.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                              ctypes.c_int, ctypes.c_int,
+                                              ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_ulong)]
+        self.window = int(app.window)
+        self.root = lib.XDefaultRootWindow(self.x.dpy)
+
+    def read(self):
+        lib, dpy = self.x.lib, self.x.dpy
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        x, y, ax, ay = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        lib.XGetGeometry(dpy, self.window, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
+                         ctypes.byref(w), ctypes.byref(h), ctypes.byref(border),
+                         ctypes.byref(depth))
+        lib.XTranslateCoordinates(dpy, self.window, self.root, 0, 0, ctypes.byref(ax),
+                                  ctypes.byref(ay), ctypes.byref(child))
+        return harness.Rect(ax.value, ay.value, w.value, h.value)
+
+    def close(self):
+        self.x.close()
+
+
 def check_grows_rightwards(app, checks, row, monitor, count, watched_for=2.0):
     """Built up again, the window grows to the right from where it stands and is centred anew
     only once its right edge has passed the primary monitor's right edge."""
@@ -73,19 +111,21 @@ def check_grows_rightwards(app, checks, row, monitor, count, watched_for=2.0):
     right = app.frame_extents()[1]
     app.type_into("edtAnzahl", str(count))
     before = app.screenshot_quiet()
+    geometry = Geometry(app)
     app.click("btnBuildArray")
     seen, deadline = set(), time.monotonic() + watched_for
     while time.monotonic() < deadline:
-        # xwininfo reads the size and the place in two requests, and the window moves in steps
+        # A read takes the size and the place in two requests, and the window moves in steps
         # of a frame: a read that a step tore apart is told by the next one differing from it.
-        client = app.geometry()
-        if tuple(client) != tuple(app.geometry()):
+        client = geometry.read()
+        if tuple(client) != tuple(geometry.read()):
             continue
         # Grown, but not yet so far that its right edge would pass the monitor's: two pixels
         # short, for the half twips of a centred place are rounded one way on the screen and
         # compared unrounded.
         if start.w < client.w and start.x + client.w + right + 2 <= x + width:
             seen.add((client.x, client.w))
+    geometry.close()
     app.wait_settled(changed_from=before)
     moved = sorted(sample for sample in seen if sample[0] != start.x)
     checks.check(f"{row}: Build {count} grows the window rightwards from x = {start.x} while "
