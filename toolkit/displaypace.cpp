@@ -14,7 +14,8 @@ void DisplayPace::write(Ms now)
 
 // A change that is still on its way takes what is written meanwhile with it, and the first goes
 // at once. Short of a share, a change waits until the writer has left it alone for a frame, the
-// time by which a change of a share would have gone out anyway.
+// time by which a change of a share would have gone out anyway; the writer that is done waits
+// for the frame's end with the remainder.
 DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, int aheadBy)
 {
     if (!m_pending)
@@ -22,13 +23,14 @@ DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, int aheadBy
     const Ms left = untilFrame(now);
     const bool ahead = aheadBy >= m_share;
     const bool stopped = now - m_lastWrite >= m_frame;
+    const bool landing = occasion == Occasion::Land;
     if (m_inFlight || !m_lastShown || occasion == Occasion::Now
-        || (left == Ms(0) && (ahead || stopped))) {
+        || (left == Ms(0) && (ahead || stopped || landing))) {
         m_pending = false;
         m_inFlight = true;
         return { Step::Send, Ms(0) };
     }
-    if (ahead && occasion == Occasion::Turn)
+    if ((ahead && occasion == Occasion::Turn) || landing)
         return { Step::Wait, left };
     return { Step::Later, ahead ? left : std::max(left, m_lastWrite + m_frame - now) };
 }

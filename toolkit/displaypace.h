@@ -29,7 +29,8 @@ public:
     enum class Occasion {
         Turn, // the writer's turn is over: it may be asked to wait
         Alarm, // a frame's end, or a change that no writer waits for
-        Now, // the writer is done (the end of a burst, the first map, a state left)
+        Land, // the writer is done and waits for the frame's end: the end of a burst
+        Now, // whatever the pace: the first map, a state left
     };
 
     enum class Step {

@@ -99,11 +99,13 @@ std::optional<FrameClock::Ms> Form::showWritten()
     return present(DisplayPace::Occasion::Turn);
 }
 
+// The last change keeps the pace too: it goes at the frame's end, the events handled meanwhile.
 void Form::landGeometry()
 {
     const int before = m_pixelGeometryChanges;
     const bool held = !updatesEnabled();
-    present(DisplayPace::Occasion::Now);
+    while (const std::optional<FrameClock::Ms> wait = present(DisplayPace::Occasion::Land))
+        m_clock->sleepFor(*wait);
     // Painted now, not at the next pump; a hold that ends has painted it already.
     if (m_pixelGeometryChanges != before && !held && isVisible())
         repaint();

@@ -46,7 +46,8 @@ public:
     // pump calls it first. A minimized or maximized window keeps what is written until it is
     // back in its normal state.
     std::optional<FrameClock::Ms> showWritten();
-    // Shows what has been written now, whatever the pace, painted: the end of a burst.
+    // Shows what has been written, whatever is left of a share, painted, at the frame's end:
+    // the end of a burst. Events are handled while it waits.
     void landGeometry();
 
     // Set once the user has asked to close the window; a command that is running sees it in

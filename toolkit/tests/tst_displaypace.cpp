@@ -68,7 +68,11 @@ void TestDisplayPace::changes_data()
         << 5 << 10 << share - 1 << Occasion::Alarm << Step::Later << 11;
     QTest::newRow("short of a share, left for a frame: the remainder goes")
         << 20 << 16 << 1 << Occasion::Alarm << Step::Send << 0;
-    QTest::newRow("short of a share, the writer done: at once")
+    QTest::newRow("short of a share, the writer done: it waits for the frame's end")
+        << 5 << 0 << 1 << Occasion::Land << Step::Wait << 11;
+    QTest::newRow("the writer done after the frame: at once")
+        << 20 << 0 << 1 << Occasion::Land << Step::Send << 0;
+    QTest::newRow("short of a share, whatever the pace: at once")
         << 5 << 0 << 1 << Occasion::Now << Step::Send << 0;
 }
 

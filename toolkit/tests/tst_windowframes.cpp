@@ -127,7 +127,8 @@ void TestWindowFrames::burstIsPacedToFrames()
 
     QCOMPARE(form.width(), start + pixels);
     QCOMPARE(form.height(), start + pixels);
-    for (std::size_t i = 1; i < paced; ++i)
+    // The landing keeps the pace as well.
+    for (std::size_t i = 1; i < sentAt.size(); ++i)
         QVERIFY2(sentAt[i] - sentAt[i - 1] >= frame, qPrintable(QString::number(i)));
     for (std::size_t i = 1; i <= paced; ++i)
         QVERIFY2(std::abs(widths[i] - widths[i - 1]) >= share,
