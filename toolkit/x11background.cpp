@@ -16,9 +16,11 @@ void setServerBackground(WId window, QColor colour)
     xcb_connection_t* connection = x11::appConnection();
     if (!connection)
         return;
-    const std::uint32_t pixel = colour.rgb() & 0xFFFFFFu;
-    xcb_change_window_attributes(
-        connection, static_cast<xcb_window_t>(window), XCB_CW_BACK_PIXEL, &pixel);
+    // Bit gravity keeps what is painted where it is through a resize: without it the server
+    // would clear the whole window to the background at every new size.
+    const std::uint32_t values[] = { colour.rgb() & 0xFFFFFFu, XCB_GRAVITY_NORTH_WEST };
+    xcb_change_window_attributes(connection, static_cast<xcb_window_t>(window),
+        XCB_CW_BACK_PIXEL | XCB_CW_BIT_GRAVITY, values);
 }
 #else
 void setServerBackground(WId, QColor) { }
