@@ -63,8 +63,8 @@ void addFitRows(std::vector<Row>& rows, const std::string& name, const std::stri
     add("paints_per_frame",
         text("whole-window paints reaching the server per %.0f ms frame, the last aside", frame),
         "", Goal::AtMost, 1, xFits);
-    // Qt's public API writes the hints for the minimum, the maximum and the geometry: three,
-    // which go out in one server grab with the geometry, so the window manager reads them whole.
+    // Qt writes the hints once for the limits, which setFixedSize changes together, and once
+    // more with the geometry; each write is whole, the window held at one size in both.
     add("hints_per_geometry", "WM_NORMAL_HINTS changes per visible size or place", "", Goal::None,
         0, xFits);
     add("turns_per_s", "turns a second", "/s", Goal::None, 0, fits);

@@ -18,10 +18,9 @@ QtEventPump::QtEventPump(Form& form)
 // window manager's answer can arrive while the rest is handled.
 void QtEventPump::pump()
 {
-    m_form.applyGeometry();
+    keepPace();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     checkClose();
-    keepPace();
 }
 
 // A fitting changes the window far faster than a display shows it: once it has run a frame's
@@ -29,8 +28,8 @@ void QtEventPump::pump()
 // user still watches it grow. Events are handled meanwhile, the close request among them.
 void QtEventPump::keepPace()
 {
-    while (const std::optional<FrameClock::Ms> wait = m_form.frameWait()) {
-        m_wait.waitUntil(DeadlineWait::Clock::now() + *wait);
+    while (const std::optional<FrameClock::Ms> wait = m_form.showWritten()) {
+        m_form.frameClock().sleepFor(*wait);
         checkClose();
     }
 }
@@ -39,7 +38,7 @@ void QtEventPump::keepPace()
 // command.
 void QtEventPump::waitUntil(std::uint32_t tick)
 {
-    m_form.applyGeometry();
+    m_form.showWritten();
     m_wait.waitUntil(SystemTickCounter::instantOf(tick));
     checkClose();
 }

@@ -4,11 +4,12 @@
 
 #include "toolkit/accessibleroles.h"
 #include "toolkit/quietsizehints.h"
+#include "toolkit/x11background.h"
 #include "toolkit/x11frame.h"
-#include "toolkit/x11grab.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -17,11 +18,6 @@
 namespace toolkit {
 
 namespace {
-// How far the window may grow or shrink ahead of the screen before the work that sizes it
-// waits for the next frame: at 60 frames a second the largest fittings show a dozen sizes or
-// more, and a change of a few pixels takes one frame.
-constexpr int frameShare = 40;
-
 // Where the platform draws the title bar itself, its maximize box is there even for a window
 // of a fixed size.
 bool platformDrawsTitleBar() { return QGuiApplication::platformName() != QLatin1String("xcb"); }
@@ -31,7 +27,7 @@ Form::Form(QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_rules(platformDrawsTitleBar())
     , m_clock(std::make_unique<SystemFrameClock>())
-    , m_pacer(displayFrame, frameShare)
+    , m_pace(displayFrame, DisplayPace::windowShare)
 {
     quietSizeHintWarnings();
     // A thin fixed border with the icon, its system menu and a close box; no minimize or
@@ -52,7 +48,7 @@ void Form::setOuterHeight(float twips) { setOuterEdge(&TwipRect::height, twips);
 void Form::setOuterEdge(float TwipRect::*edge, float twips)
 {
     m_outer.*edge = twips;
-    schedule();
+    written();
 }
 
 float Form::clientHeight() const
@@ -63,7 +59,7 @@ float Form::clientHeight() const
 void Form::setClientHeight(float twips)
 {
     m_outer.height = twips + toTwips(m_frame.top() + m_frame.bottom());
-    schedule();
+    written();
 }
 
 void Form::setClientSize(float widthTwips, float heightTwips)
@@ -71,18 +67,20 @@ void Form::setClientSize(float widthTwips, float heightTwips)
     m_frame = frameMargins();
     m_outer.width = widthTwips + toTwips(m_frame.left() + m_frame.right());
     m_outer.height = heightTwips + toTwips(m_frame.top() + m_frame.bottom());
-    schedule();
+    written();
 }
 
 void Form::setFrameClock(std::unique_ptr<FrameClock> clock) { m_clock = std::move(clock); }
 
 // A command that writes without pumping (the re-centring after the fitting) is shown once
-// control is back in the event loop, or at the frame's end.
-void Form::schedule()
+// control is back in the event loop, at the display's pace.
+void Form::written()
 {
-    m_pending = true;
+    const FrameClock::Ms now = m_clock->now();
+    m_pace.write(now);
     if (!m_clock->waiting())
-        m_clock->callAfter(m_pacer.untilFrame(m_clock->now()), [this] { applyGeometry(); });
+        m_clock->callAfter(
+            m_pace.untilFrame(now), [this] { present(DisplayPace::Occasion::Alarm); });
 }
 
 // The client area in pixels where the outer rectangle in twips puts it. Qt places a window by
@@ -95,120 +93,76 @@ QRect Form::wantedGeometry() const
     return { QPoint(toPixels(m_outer.left), toPixels(m_outer.top)), size };
 }
 
-bool Form::shows(const QRect& wanted) const
+std::optional<FrameClock::Ms> Form::showWritten()
 {
-    return wanted.topLeft() == m_shownPos && wanted.size() == m_shownSize;
-}
-
-// Before the window has been shown at a size, anything wanted is a whole frame's share ahead.
-int Form::aheadBy(const QRect& wanted) const
-{
-    if (!m_shownSize.isValid())
-        return frameShare;
-    return std::max({ std::abs(wanted.left() - m_shownPos.x()),
-        std::abs(wanted.top() - m_shownPos.y()), std::abs(wanted.width() - m_shownSize.width()),
-        std::abs(wanted.height() - m_shownSize.height()) });
-}
-
-void Form::applyGeometry()
-{
-    if (!m_pending)
-        return;
-    if (!m_rules.mayApply(window())) {
-        resumePaints();
-        return;
-    }
-    const QRect wanted = wantedGeometry();
-    if (shows(wanted)) {
-        // Written back to what is shown, or moved by less than a pixel.
-        m_pending = false;
-        resumePaints();
-        return;
-    }
-    const FrameClock::Ms now = m_clock->now();
-    if (m_pacer.step(now, aheadBy(wanted)) == FramePacer::Step::Send) {
-        send(wanted);
-        resumePaints();
-        return;
-    }
-    // The widgets inside follow every twip at once, and each of their changes would repaint
-    // the window; the paint waits for the frame with the window's new size. A move repaints
-    // nothing.
-    if (wanted.size() != m_shownSize)
-        holdPaints();
-    m_clock->callAfter(m_pacer.untilFrame(now), [this] { applyGeometry(); });
-}
-
-std::optional<FrameClock::Ms> Form::frameWait()
-{
-    if (!m_pending || !m_rules.mayApply(window()))
+    if (!m_pace.pending())
         return {};
-    const FrameClock::Ms now = m_clock->now();
-    if (m_pacer.step(now, aheadBy(wantedGeometry())) != FramePacer::Step::Wait)
-        return {};
-    return m_pacer.untilFrame(now);
+    return present(DisplayPace::Occasion::Turn);
 }
 
+// The last change keeps the pace too: it goes at the frame's end, the events handled meanwhile.
 void Form::landGeometry()
 {
-    if (m_pending && m_rules.mayApply(window())) {
-        m_pending = false;
-        const QRect wanted = wantedGeometry();
-        if (!shows(wanted)) {
-            send(wanted);
-            m_paintsHeld = true; // painted now, not at the next pump
-        }
-    }
-    resumePaints();
+    const int before = m_pixelGeometryChanges;
+    const bool held = !updatesEnabled();
+    while (const std::optional<FrameClock::Ms> wait = present(DisplayPace::Occasion::Land))
+        m_clock->sleepFor(*wait);
+    // Painted now, not at the next pump; a hold that ends has painted it already.
+    if (m_pixelGeometryChanges != before && !held && isVisible())
+        repaint();
 }
 
-void Form::send(const QRect& wanted)
+// Every way by which the window's geometry reaches the screen: the pump, the alarm at a
+// frame's end, the end of a burst, the first map and a state left all pass here.
+std::optional<FrameClock::Ms> Form::present(DisplayPace::Occasion occasion)
 {
-    m_pending = false;
-    m_pacer.sent(m_clock->now());
-    if (wanted.size() != m_shownSize)
+    if (!m_rules.mayApply(window())) {
+        m_pace.releasePaints();
+        followPaintHold();
+        return {};
+    }
+    const QRect wanted = wantedGeometry();
+    const QSize sentSize = m_pace.sentSize();
+    const DisplayPace::Decision decision = m_pace.decide(m_clock->now(), occasion, wanted);
+    if (decision.step == DisplayPace::Step::Send)
+        send(wanted, sentSize);
+    else if (decision.step != DisplayPace::Step::Idle)
+        m_clock->callAfter(decision.after, [this] { present(DisplayPace::Occasion::Alarm); });
+    followPaintHold();
+    if (decision.step != DisplayPace::Step::Wait)
+        return {};
+    return decision.after;
+}
+
+void Form::send(const QRect& wanted, QSize sentSize)
+{
+    if (wanted.size() != sentSize)
         ++m_pixelResizes;
     ++m_pixelGeometryChanges;
-    m_shownSize = wanted.size();
-    m_shownPos = wanted.topLeft();
     placeWithin(wanted.translated(m_frame.left(), m_frame.top()));
 }
 
-void Form::holdPaints()
+// The window as it now is, painted and on its way to the screen in one go, once the change its
+// paints waited for has gone out.
+void Form::followPaintHold()
 {
-    if (m_paintsHeld)
+    if (m_pace.paintsHeld() == !updatesEnabled())
         return;
-    m_paintsHeld = true;
-    setUpdatesEnabled(false);
+    setUpdatesEnabled(!m_pace.paintsHeld());
+    if (updatesEnabled())
+        repaint();
 }
 
-// The window as it now is, painted and on its way to the screen in one go.
-void Form::resumePaints()
-{
-    if (!m_paintsHeld)
-        return;
-    m_paintsHeld = false;
-    setUpdatesEnabled(true);
-    repaint();
-}
-
-// One change of the window's geometry between its size limits: the limits open just far
-// enough for the new size, the window takes it, and they close on it again, all in one grab.
+// One change of the window's geometry within its size limits, which hold it at its size. Qt
+// writes the limits to the window system in one piece when both change at once, so the window
+// manager never reads limits open between two sizes, for which it would frame a resizable
+// window with a grip; Qt then takes the new size itself. A new place goes out after it.
 void Form::placeWithin(const QRect& client)
 {
-    const ServerGrab whole;
-    const QSize size = client.size();
-    const QSize lower = size.boundedTo(minimumSize());
-    const QSize upper = size.expandedTo(maximumSize());
-    if (lower != minimumSize())
-        setMinimumSize(lower);
-    if (upper != maximumSize())
-        setMaximumSize(upper);
-    setGeometry(client);
-    if (minimumSize() != size)
-        setMinimumSize(size);
-    if (maximumSize() != size)
-        setMaximumSize(size);
+    if (client.size() != minimumSize() || client.size() != maximumSize())
+        setFixedSize(client.size());
+    if (geometry() != client)
+        setGeometry(client);
 }
 
 void Form::setVisible(bool visible)
@@ -229,10 +183,10 @@ void Form::setVisible(bool visible)
         onLoad();
         connect(windowHandle(), &QWindow::windowStateChanged, this, &Form::followStateRequest);
     }
-    // The window is mapped with the size and place written so far.
-    if (visible && m_pending) {
-        const QRect wanted = wantedGeometry();
-        send(wanted);
+    // The window is mapped with the size and place written so far, on the face colour.
+    if (visible) {
+        setServerBackground(winId(), palette().color(QPalette::Window));
+        present(DisplayPace::Occasion::Now);
     }
     QWidget::setVisible(visible);
 }
@@ -265,19 +219,19 @@ void Form::changeEvent(QEvent* event)
         return;
     case GeometryRules::Return::RestoreLimitsAndApply:
         // The window often comes back to the very geometry it had, for which Qt sends nothing.
-        sendSizeLimits(m_shownSize, m_shownSize);
-        m_shownSize = QSize();
-        m_pending = true;
+        if (m_pace.sentSize().isValid())
+            setFixedSize(m_pace.sentSize());
+        m_pace.forgetSent();
         break;
     case GeometryRules::Return::Apply:
         break;
     }
-    applyGeometry();
+    present(DisplayPace::Occasion::Now);
 }
 
 GeometryRules::Window Form::window() const
 {
-    return { windowState(), isVisible(), m_shownSize, size() };
+    return { windowState(), isVisible(), m_pace.sentSize(), size() };
 }
 
 void Form::closeEvent(QCloseEvent* event)
@@ -324,11 +278,11 @@ QPoint Form::shownCorner() const
 void Form::followMove()
 {
     const QPoint actual = shownCorner();
-    if (actual == m_shownPos || !isVisible())
+    if (actual == m_pace.sentPlace() || !isVisible())
         return;
     m_outer.left = toTwips(actual.x());
     m_outer.top = toTwips(actual.y());
-    m_shownPos = actual;
+    m_pace.placedAt(actual);
 }
 
 QMargins Form::frameMargins() const

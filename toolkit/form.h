@@ -2,8 +2,8 @@
 // held in twips; it raises Load before it is first shown and latches a close request.
 #pragma once
 
+#include "toolkit/displaypace.h"
 #include "toolkit/frameclock.h"
-#include "toolkit/framepacer.h"
 #include "toolkit/geometryrules.h"
 #include "toolkit/twips.h"
 
@@ -39,14 +39,15 @@ public:
     // Sizes the window so that its client area is this large, whatever the frame adds.
     void setClientSize(float widthTwips, float heightTwips);
 
-    // Shows what has been written since the last change went out, once a frame has passed since
-    // then; until that frame the window's paints wait with it. The event pump calls it first. A
-    // minimized or maximized window keeps it until it is back in its normal state.
-    void applyGeometry();
-    // How long the work that writes the geometry should wait for the display: set once what is
-    // written has run a frame's share ahead of what the screen shows.
-    std::optional<FrameClock::Ms> frameWait();
-    // Shows what has been written now, whatever the pace, painted: the end of a burst.
+    // Shows what has been written since the last change went out, at the display's pace: a
+    // frame's share of pixels at once, what is less once the writer is done with it or has
+    // left it for a frame; until then the window's paints wait with it. Returns how long the
+    // writer is to wait for the display, where it has run a frame's share ahead. The event
+    // pump calls it first. A minimized or maximized window keeps what is written until it is
+    // back in its normal state.
+    std::optional<FrameClock::Ms> showWritten();
+    // Shows what has been written, whatever is left of a share, painted, at the frame's end:
+    // the end of a burst. Events are handled while it waits.
     void landGeometry();
 
     // Set once the user has asked to close the window; a command that is running sees it in
@@ -60,6 +61,7 @@ public:
 
     // The clock that paces the geometry; set before the window is shown.
     void setFrameClock(std::unique_ptr<FrameClock> clock);
+    FrameClock& frameClock() const { return *m_clock; }
 
     void setVisible(bool visible) override;
 
@@ -75,14 +77,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void schedule();
+    void written();
     void setOuterEdge(float TwipRect::*edge, float twips);
     QRect wantedGeometry() const;
-    bool shows(const QRect& wanted) const;
-    int aheadBy(const QRect& wanted) const;
-    void send(const QRect& wanted);
-    void holdPaints();
-    void resumePaints();
+    std::optional<FrameClock::Ms> present(DisplayPace::Occasion occasion);
+    void send(const QRect& wanted, QSize sentSize);
+    void followPaintHold();
     void placeWithin(const QRect& client);
     void sendSizeLimits(QSize minimum, QSize maximum);
     void followStateRequest(Qt::WindowState state);
@@ -96,13 +96,9 @@ private:
 
     TwipRect m_outer;
     QMargins m_frame;
-    QPoint m_shownPos { INT_MIN, INT_MIN };
-    QSize m_shownSize;
     GeometryRules m_rules;
     std::unique_ptr<FrameClock> m_clock;
-    FramePacer m_pacer;
-    bool m_pending = false; // written and not yet shown
-    bool m_paintsHeld = false; // the window paints again with the change that waits
+    DisplayPace m_pace; // what was sent, and when the next change goes
     bool m_frameForetold = false; // the window manager's answer, until Qt learns the frame
     bool m_loaded = false;
     bool m_closeRequested = false;

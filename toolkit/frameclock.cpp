@@ -24,4 +24,6 @@ void SystemFrameClock::callAfter(Ms delay, std::function<void()> alarm)
     m_timer.start(delay);
 }
 
+void SystemFrameClock::sleepFor(Ms delay) { m_sleep.waitUntil(DeadlineWait::Clock::now() + delay); }
+
 } // namespace toolkit

@@ -2,6 +2,8 @@
 // so that a test can turn the time by hand.
 #pragma once
 
+#include "toolkit/deadlinewait.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <chrono>
@@ -20,6 +22,9 @@ public:
     // Calls alarm once, after delay; a new call replaces the one still waiting.
     virtual void callAfter(Ms delay, std::function<void()> alarm) = 0;
     virtual bool waiting() const = 0;
+    // Sleeps in the event loop for delay or until an event arrives, handling what arrives, the
+    // alarm among it; the writer that waits for the display's frame sleeps here.
+    virtual void sleepFor(Ms delay) = 0;
 };
 
 // The steady clock and a precise single-shot timer of the event loop.
@@ -30,9 +35,11 @@ public:
     Ms now() override;
     void callAfter(Ms delay, std::function<void()> alarm) override;
     bool waiting() const override { return m_timer.isActive(); }
+    void sleepFor(Ms delay) override;
 
 private:
     QElapsedTimer m_clock;
+    DeadlineWait m_sleep;
     QTimer m_timer;
     std::function<void()> m_alarm;
 };

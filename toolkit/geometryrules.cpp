@@ -18,9 +18,9 @@ bool GeometryRules::held(const Window& window) const
 // smaller than it asked, on a small screen, still follows its frame and the user's moves.
 bool GeometryRules::inOwnGeometry(const Window& window) const
 {
-    const bool enlarged = window.asked.isValid()
-        && (window.shown.width() > window.asked.width()
-            || window.shown.height() > window.asked.height());
+    const bool enlarged = window.sent.isValid()
+        && (window.actual.width() > window.sent.width()
+            || window.actual.height() > window.sent.height());
     return !held(window) && !m_limitsLifted && !enlarged;
 }
 

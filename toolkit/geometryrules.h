@@ -11,13 +11,13 @@ class GeometryRules
 {
 public:
     // The window as it stands: its state, whether it is on the screen, the size the program last
-    // gave it (invalid before the first) and the size it has now.
+    // sent it (invalid before the first) and the size it has now.
     struct Window
     {
         Qt::WindowStates state;
         bool visible = false;
-        QSize asked;
-        QSize shown;
+        QSize sent;
+        QSize actual;
     };
 
     // What a move or resize that the window reports leads to.

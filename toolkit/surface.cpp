@@ -12,7 +12,6 @@
 namespace toolkit {
 
 namespace {
-constexpr FrameClock::Ms frame = displayFrame;
 // A region of more rectangles than this costs more to merge than its bounding box to paint.
 constexpr int mostRects = 32;
 // Room the image grows by beyond the size that outgrew it, so that the display fitting, one
@@ -153,7 +152,7 @@ const QImage& Surface::image() const
 void Surface::setFrameClock(std::unique_ptr<FrameClock> clock)
 {
     m_clock = std::move(clock);
-    m_lastPaint.reset();
+    m_pace = DisplayPace(displayFrame, 0);
 }
 
 // Every repaint ends in a flush to the display, and under X the next flush that touches the
@@ -168,13 +167,14 @@ void Surface::invalidate(const QRect& area)
         return;
     }
     const FrameClock::Ms now = m_clock->now();
-    if (m_paintAsked || !m_lastPaint || now - *m_lastPaint >= frame) {
-        m_paintAsked = true;
+    m_pace.write(now);
+    const DisplayPace::Decision decision = m_pace.decide(now, DisplayPace::Occasion::Alarm, 0);
+    if (decision.step == DisplayPace::Step::Send) {
         update(area);
         return;
     }
     addChanged(area);
-    m_clock->callAfter(frame - (now - *m_lastPaint), [this] { repaintChanged(); });
+    m_clock->callAfter(decision.after, [this] { repaintChanged(); });
 }
 
 void Surface::addChanged(const QRect& area)
@@ -186,7 +186,7 @@ void Surface::addChanged(const QRect& area)
 
 void Surface::repaintChanged()
 {
-    m_paintAsked = true;
+    m_pace.decide(m_clock->now(), DisplayPace::Occasion::Now, 0);
     update(m_changed);
     m_changed = QRegion();
 }
@@ -194,8 +194,7 @@ void Surface::repaintChanged()
 void Surface::paintEvent(QPaintEvent* event)
 {
     fitImage();
-    m_paintAsked = false;
-    m_lastPaint = m_clock->now();
+    m_pace.shown(m_clock->now());
     QPainter painter(this);
     const QRect area = event->rect() & QRect(QPoint(), m_area);
     if (isIndexed(m_image))

@@ -2,6 +2,7 @@
 // covering and uncovering the window loses nothing.
 #pragma once
 
+#include "toolkit/displaypace.h"
 #include "toolkit/frameclock.h"
 
 #include <QColor>
@@ -9,7 +10,6 @@
 #include <QRegion>
 #include <QWidget>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QPainter;
@@ -69,8 +69,7 @@ private:
     QImage m_strip; // a few rows of the image in 32-bit colour, on their way to the screen
     std::unique_ptr<FrameClock> m_clock;
     QRegion m_changed; // drawn in this frame, after its paint
-    std::optional<FrameClock::Ms> m_lastPaint;
-    bool m_paintAsked = false; // an update() is on its way to paintEvent
+    DisplayPace m_pace { displayFrame, 0 }; // every change is worth its frame
 };
 
 } // namespace toolkit

@@ -3,10 +3,12 @@
 
 #include "toolkit/frameclock.h"
 
+#include <QCoreApplication>
 #include <functional>
 #include <utility>
 
-// The alarm goes off as its instant is passed.
+// The alarm goes off as its instant is passed; a sleep turns the time by its length and handles
+// the events, and is counted.
 class HandClock final : public toolkit::FrameClock
 {
 public:
@@ -18,12 +20,21 @@ public:
     }
     bool waiting() const override { return static_cast<bool>(m_alarm); }
 
+    void sleepFor(Ms delay) override
+    {
+        ++sleeps;
+        advance(delay);
+        QCoreApplication::processEvents();
+    }
+
     void advance(Ms by)
     {
         m_now += by;
         if (m_alarm && m_now >= m_due)
             std::exchange(m_alarm, nullptr)();
     }
+
+    int sleeps = 0;
 
 private:
     Ms m_now { 1000 };

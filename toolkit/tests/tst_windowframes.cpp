@@ -1,7 +1,10 @@
 // Tests of how the window's own geometry reaches the screen in a burst of changes such as the
-// display fitting: one change and one paint a frame, the burst waiting for the next frame once
-// it has run a frame's share ahead of the screen, and its last write always landing.
+// display fitting: one change and one paint a frame, each a frame's share, the burst waiting for
+// the next frame once it has run that share ahead of the screen, and its last write always
+// landing.
 #include "handclock.h"
+#include "toolkit/displaypace.h"
+#include "toolkit/eventpump.h"
 #include "toolkit/form.h"
 #include "toolkit/twips.h"
 
@@ -18,7 +21,7 @@ using Ms = toolkit::FrameClock::Ms;
 namespace {
 
 constexpr Ms frame = toolkit::displayFrame;
-constexpr int share = 40; // pixels the window may run ahead of the screen
+constexpr int share = toolkit::DisplayPace::windowShare;
 
 // Counts the paints of one widget.
 class PaintCount final : public QObject
@@ -60,16 +63,20 @@ void TestWindowFrames::burstIsPacedToFrames_data()
     QTest::addColumn<int>("turnsPerMs"); // how many turns take a millisecond; 0: no time at all
     QTest::addColumn<int>("leastWaits");
 
-    QTest::newRow("grows 491 px, turns take no time: a dozen frames") << 491 << 0 << 12;
+    QTest::newRow("grows 491 px, turns take no time: a dozen sizes, the first at once")
+        << 491 << 0 << 11;
     QTest::newRow("shrinks 640 px, turns take no time: sixteen frames") << -640 << 0 << 15;
     QTest::newRow("grows 3 px: no wait, one frame") << 3 << 0 << 0;
     QTest::newRow("grows 491 px on a slow machine: never ahead, never waits") << 491 << 10 << 0;
+    QTest::newRow("grows 491 px, a turn a ms: still a share a step") << 491 << 1 << 0;
+    QTest::newRow("shrinks 300 px, 4 turns a ms: still a share a step") << -300 << 4 << 0;
     QTest::newRow("shrinks 100 px, 100 turns a ms") << -100 << 100 << 1;
 }
 
 // The loop below is the fitting's: a twip a turn on the window and a child that follows it in
-// pixels at once, then the pump with its wait for the frame, the clock turned by the wait alone
-// or by the turns' own cost.
+// pixels at once, then the event pump with its wait for the frame, the clock turned by the wait
+// alone or by the turns' own cost. Every change that goes out before the last is a frame's
+// share, however slow the turns: a change of a pixel or two would cost a frame as well.
 void TestWindowFrames::burstIsPacedToFrames()
 {
     QFETCH(int, pixels);
@@ -81,6 +88,7 @@ void TestWindowFrames::burstIsPacedToFrames()
     auto owned = std::make_unique<HandClock>();
     HandClock& clock = *owned;
     form.setFrameClock(std::move(owned));
+    toolkit::QtEventPump pump(form);
     const int start = pixels > 0 ? 200 : 700;
     form.setClientSize(toolkit::toTwips(start), toolkit::toTwips(start));
     inside->resize(start, start);
@@ -91,8 +99,7 @@ void TestWindowFrames::burstIsPacedToFrames()
     const PaintCount count(*inside);
     const int frameWidth = toolkit::toPixels(form.outerWidth()) - form.width();
     std::vector<Ms> sentAt;
-    std::vector<int> widths;
-    int waits = 0;
+    std::vector<int> widths { start };
     int changesSeen = form.pixelGeometryChanges();
     // A change goes out in the pump or at the frame's end, as the clock is turned.
     const auto noteChanges = [&] {
@@ -109,13 +116,7 @@ void TestWindowFrames::burstIsPacedToFrames()
         form.setOuterHeight(form.outerHeight() + step);
         const int wanted = toolkit::toPixels(form.outerWidth()) - frameWidth;
         inside->resize(wanted, wanted);
-        form.applyGeometry();
-        QCoreApplication::processEvents();
-        while (const auto wait = form.frameWait()) {
-            ++waits;
-            clock.advance(*wait);
-            QCoreApplication::processEvents();
-        }
+        pump.pump();
         noteChanges();
         QVERIFY2(std::abs(form.width() - wanted) < share, qPrintable(QString::number(turn)));
         if (turnsPerMs > 0 && turn % turnsPerMs == 0) {
@@ -129,11 +130,15 @@ void TestWindowFrames::burstIsPacedToFrames()
 
     QCOMPARE(form.width(), start + pixels);
     QCOMPARE(form.height(), start + pixels);
-    for (std::size_t i = 1; i < paced; ++i)
+    // The landing keeps the pace as well.
+    for (std::size_t i = 1; i < sentAt.size(); ++i)
         QVERIFY2(sentAt[i] - sentAt[i - 1] >= frame, qPrintable(QString::number(i)));
+    for (std::size_t i = 1; i <= paced; ++i)
+        QVERIFY2(std::abs(widths[i] - widths[i - 1]) >= share,
+            qPrintable(QStringLiteral("%1 to %2").arg(widths[i - 1]).arg(widths[i])));
     QVERIFY(std::is_sorted(widths.begin(), widths.end(),
         [pixels](int a, int b) { return pixels > 0 ? a < b : a > b; }));
-    QVERIFY2(waits >= leastWaits, qPrintable(QString::number(waits)));
+    QVERIFY2(clock.sleeps >= leastWaits, qPrintable(QString::number(clock.sleeps)));
     // One paint for every change that went out.
     QVERIFY2(count.paints <= static_cast<int>(sentAt.size()),
         qPrintable(QStringLiteral("%1 paints, %2 changes").arg(count.paints).arg(sentAt.size())));

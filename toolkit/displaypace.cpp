@@ -1,0 +1,87 @@
+// The pacing decision: a frame between changes, a share of pixels a step.
+#include "toolkit/displaypace.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace toolkit {
+
+void DisplayPace::write(Ms now)
+{
+    m_pending = true;
+    m_lastWrite = now;
+}
+
+// A change that is still on its way takes what is written meanwhile with it, and the first goes
+// at once. Short of a share, a change waits until the writer has left it alone for a frame, the
+// time by which a change of a share would have gone out anyway; the writer that is done waits
+// for the frame's end with the remainder.
+DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, int aheadBy)
+{
+    if (!m_pending)
+        return {};
+    const Ms left = untilFrame(now);
+    const bool ahead = aheadBy >= m_share;
+    const bool stopped = now - m_lastWrite >= m_frame;
+    const bool landing = occasion == Occasion::Land;
+    if (m_inFlight || !m_lastShown || occasion == Occasion::Now
+        || (left == Ms(0) && (ahead || stopped || landing))) {
+        m_pending = false;
+        m_inFlight = true;
+        return { Step::Send, Ms(0) };
+    }
+    if ((ahead && occasion == Occasion::Turn) || landing)
+        return { Step::Wait, left };
+    return { Step::Later, ahead ? left : std::max(left, m_lastWrite + m_frame - now) };
+}
+
+// The widgets inside follow every twip at once, and each of their changes would repaint the
+// window; the paint waits for the frame with the window's new size. A move repaints nothing.
+DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, const QRect& wanted)
+{
+    if (m_pending && wanted.topLeft() == m_sentPlace && wanted.size() == m_sentSize) {
+        // Written back to what was sent, or moved by less than a pixel.
+        m_pending = false;
+        m_paintsHeld = false;
+        return {};
+    }
+    const Decision decision = decide(now, occasion, aheadOf(wanted));
+    if (decision.step == Step::Send) {
+        m_sentPlace = wanted.topLeft();
+        m_sentSize = wanted.size();
+        shown(now);
+    }
+    m_paintsHeld = m_pending && wanted.size() != m_sentSize;
+    return decision;
+}
+
+void DisplayPace::shown(Ms now)
+{
+    m_inFlight = false;
+    m_lastShown = now;
+}
+
+DisplayPace::Ms DisplayPace::untilFrame(Ms now) const
+{
+    if (!m_lastShown)
+        return Ms(0);
+    return std::max(Ms(0), m_frame - (now - *m_lastShown));
+}
+
+void DisplayPace::forgetSent()
+{
+    m_sentSize = QSize();
+    m_pending = true;
+}
+
+// Before the window has been sent a size, anything wanted is a whole share ahead.
+int DisplayPace::aheadOf(const QRect& wanted) const
+{
+    if (!m_sentSize.isValid())
+        return m_share;
+    return std::max({ std::abs(wanted.left() - m_sentPlace.x()),
+        std::abs(wanted.top() - m_sentPlace.y()), std::abs(wanted.width() - m_sentSize.width()),
+        std::abs(wanted.height() - m_sentSize.height()) });
+}
+
+} // namespace toolkit

@@ -1,0 +1,95 @@
+// The display's pace: when a change of the window's geometry, or of a surface's pixels, goes out
+// to the screen, against what went out last and when.
+#pragma once
+
+#include "toolkit/frameclock.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <climits>
+#include <optional>
+
+namespace toolkit {
+
+// At most one change goes out a frame. A window's geometry goes out in steps of a share of
+// pixels: a writer that has run a share ahead of what was sent waits for the frame's end, and a
+// smaller remainder goes out only once the writer is done or has stopped writing for a frame,
+// so a slow writer shows the same steps as a fast one. The decision is made here; the caller
+// carries it out.
+class DisplayPace
+{
+public:
+    using Ms = FrameClock::Ms;
+
+    // How far, in pixels, a window may run ahead of what was sent before its writer waits for
+    // the frame: at 60 frames a second the largest fittings show a dozen sizes or more.
+    static constexpr int windowShare = 40;
+
+    enum class Occasion {
+        Turn, // the writer's turn is over: it may be asked to wait
+        Alarm, // a frame's end, or a change that no writer waits for
+        Land, // the writer is done and waits for the frame's end: the end of a burst
+        Now, // whatever the pace: the first map, a state left
+    };
+
+    enum class Step {
+        Idle, // nothing waits
+        Send, // the change goes out now; it counts as sent
+        Later, // it waits for the time given, while the writer goes on
+        Wait, // the writer waits for the time given, and the change with it
+    };
+
+    struct Decision
+    {
+        Step step = Step::Idle;
+        Ms after { 0 };
+    };
+
+    // share: pixels a change may run ahead before it is worth a frame of its own; 0: any
+    // change is.
+    DisplayPace(Ms frame, int share)
+        : m_frame(frame)
+        , m_share(share)
+    { }
+
+    // Something was written at now that is not on the screen yet.
+    void write(Ms now);
+    bool pending() const { return m_pending; }
+
+    // A change measured by how far, in pixels, it lies from what was sent.
+    Decision decide(Ms now, Occasion occasion, int aheadBy);
+    // A window's geometry: what is wanted against what was sent. A Send takes wanted as sent.
+    Decision decide(Ms now, Occasion occasion, const QRect& wanted);
+    // A change sent at Send is on the screen at now; until then, what is written joins it.
+    void shown(Ms now);
+    // How long until the next change may go out; zero when it may go now.
+    Ms untilFrame(Ms now) const;
+
+    // Whether the window's paints wait with a change of its size that is held back.
+    bool paintsHeld() const { return m_paintsHeld; }
+    void releasePaints() { m_paintsHeld = false; }
+
+    // What was sent last; the size is invalid before the first.
+    QPoint sentPlace() const { return m_sentPlace; }
+    QSize sentSize() const { return m_sentSize; }
+    // The window manager put the window here: that is where it is sent to now.
+    void placedAt(QPoint place) { m_sentPlace = place; }
+    // The next change goes out whole, even to the geometry that was sent last.
+    void forgetSent();
+
+private:
+    int aheadOf(const QRect& wanted) const;
+
+    Ms m_frame;
+    int m_share;
+    bool m_pending = false;
+    bool m_inFlight = false; // sent, not yet on the screen
+    bool m_paintsHeld = false;
+    Ms m_lastWrite { 0 };
+    std::optional<Ms> m_lastShown;
+    QPoint m_sentPlace { INT_MIN, INT_MIN };
+    QSize m_sentSize;
+};
+
+} // namespace toolkit
