@@ -86,19 +86,33 @@ fi
 
 prelude() {
     local mode=$1
-    echo 'set -euo pipefail'
-    printf 'cd %q\n' "$clone"
-    echo 'scripts/test() { echo "45-readme: scripts/test is not run again: this is its stage"; }'
+    printf 'set -euo pipefail\ncd %q\nclone=%q title=%q up=%q\n' "$clone" "$clone" "$title" \
+        "$work/window-up"
+    cat <<'EOS'
+scripts/test() { echo "45-readme: scripts/test is not run again: this is its stage"; }
+EOS
     if [[ $mode == system ]] && ((!may_change_system)); then
-        # $(command -v sudo) then names this function, or nothing where there is no sudo.
-        echo 'sudo() { "$@"; }'
-        echo 'apt-get() { command apt-get --simulate "$@"; }'
+        # $(command -v sudo) then names this function, or nothing where there is no sudo. A
+        # simulated install installs nothing, so the removal of the package made is only named.
+        cat <<'EOS'
+sudo() { "$@"; }
+apt-get() {
+    local made
+    made=$(dpkg-deb -f "$clone"/build-package/sortbild_*.deb Package 2>/dev/null || true)
+    if [[ $1 == remove && $# == 2 && $2 == "$made" ]]; then
+        echo "45-readme: apt-get remove $2: nothing to remove, its install was simulated"
+    else
+        command apt-get --simulate "$@"
+    fi
+}
+EOS
     fi
     if [[ $mode == window ]]; then
         # Closes the window, as its close box would, once it is up, and says it was.
-        printf 'title=%q up=%q\n' "$title" "$work/window-up"
-        echo '( window=$(timeout 900 xdotool search --sync --name "^$title\$" | head -n1) &&'
-        echo '  touch "$up" && wmctrl -i -c "$window" ) &'
+        cat <<'EOS'
+( window=$(timeout 900 xdotool search --sync --name "^$title\$" | head -n1) &&
+    touch "$up" && wmctrl -i -c "$window" ) &
+EOS
     fi
 }
 
