@@ -21,7 +21,9 @@ installed_here=0
 cleanup() {
     if ((installed_here)) && dpkg-query -W -f='${db:Status-Status}' sortbild 2>/dev/null |
         grep -qx installed; then
-        dpkg -r sortbild >/dev/null || echo "dpkg -r sortbild failed" >&2
+        as_root=()
+        ((EUID == 0)) || as_root=(sudo -n)
+        "${as_root[@]}" dpkg -r sortbild >/dev/null || echo "dpkg -r sortbild failed" >&2
     fi
     rm -rf "$work"
 }
@@ -106,6 +108,22 @@ apt-get() {
     fi
 }
 EOS
+    fi
+    if [[ $mode == system ]] && ((may_change_system)); then
+        # apt asks before it removes or adds packages, and a user answers by hand; with no
+        # terminal to ask on it would give up. Root has no need of sudo, and may have none.
+        cat <<'EOS'
+apt-get() { command apt-get -y "$@"; }
+EOS
+        if ((EUID == 0)); then
+            echo 'sudo() { "$@"; }'
+        else
+            cat <<'EOS'
+sudo() {
+    if [[ $1 == apt-get ]]; then shift; command sudo apt-get -y "$@"; else command sudo "$@"; fi
+}
+EOS
+        fi
     fi
     if [[ $mode == window ]]; then
         # Closes the window, as its close box would, once it is up, and says it was.
