@@ -34,6 +34,7 @@ fail() {
 }
 
 # A clean copy: the repository's files as a clone would hold them, no build folder.
+[[ -f $root/README.md && -x $root/scripts/run ]] || fail "$root holds no sortbild repository"
 clone="$work/sortbild"
 mkdir "$clone"
 if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
