@@ -17,7 +17,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 title="Sorierung von Arrays bildlich dargestellt"
 
 work=$(mktemp -d)
-installed_here=0
+installed_here=0 seen_installed=0
 cleanup() {
     if ((installed_here)) && dpkg-query -W -f='${db:Status-Status}' sortbild 2>/dev/null |
         grep -qx installed; then
@@ -161,12 +161,18 @@ for i in "${!modes[@]}"; do
         tail -n 40 "$work/block-$n.log" >&2
         fail "block $n ended without a window titled '$title'"
     fi
+    if [[ $mode == system ]] && ((may_change_system)) &&
+        [[ $(dpkg-query -W -f='${db:Status-Status}' sortbild 2>/dev/null || true) == installed ]]
+    then
+        seen_installed=1
+    fi
     echo "45-readme: block $n passed"
 done
 
 left=$(find "$HOME/.local" -type f 2>/dev/null || true)
 [[ -z $left ]] || fail "the README's removal left files in ~/.local: $left"
 if ((installed_here)); then
+    ((seen_installed)) || fail "no block of the README installed the sortbild package"
     [[ $(dpkg-query -W -f='${db:Status-Status}' sortbild 2>/dev/null || true) != installed ]] ||
         fail "the README's removal left the sortbild package installed"
 fi
