@@ -25,8 +25,14 @@ install(CODE "
             COMMAND_ERROR_IS_FATAL ANY)
     endif()")
 
-install(FILES ${PROJECT_SOURCE_DIR}/desktop/${sortbild_id}.desktop
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The launcher entry is written when installing, the only time the prefix is known (cmake
+# --install --prefix): see cmake/InstallEntry.cmake.
+install(CODE "
+    set(sortbild_entry_source \"${PROJECT_SOURCE_DIR}/desktop/${sortbild_id}.desktop\")
+    set(sortbild_entry_built \"${PROJECT_BINARY_DIR}/install-entry/${sortbild_id}.desktop\")
+    set(sortbild_bindir \"${CMAKE_INSTALL_BINDIR}\")
+    set(sortbild_datadir \"${CMAKE_INSTALL_DATADIR}\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallEntry.cmake)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/${sortbild_id}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
@@ -86,6 +92,10 @@ install(FILES ${sortbild_docs}/sortbild.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}
 install(FILES ${sortbild_docs}/copyright ${sortbild_docs}/changelog.gz
         ${sortbild_docs}/README.md.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Last of all, an install outside a package keeps its list of files in its own prefix, where no
+# later install or package of any build can overwrite it: see cmake/InstallList.cmake.
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallList.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sortbild)

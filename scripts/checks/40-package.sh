@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the shared build, checks what it holds and has Debian's own
-# tools judge it (lintian on the package, appstreamcli on its metainfo, desktop-file-validate on
+# Builds the Debian package from a plain build of its own, checks what it holds and has Debian's
+# own tools judge it (lintian on the package, appstreamcli on its metainfo, desktop-file-validate on
 # its launcher entry: any error or warning fails), installs it and starts the installed program
 # the way its launcher entry does, under Xvfb with a window manager: the window must appear with
 # its title, class and icon, and close with exit status 0.
@@ -76,7 +76,11 @@ problems=$(search_path_problems "${built[@]}")
 [[ -z $problems ]] || fail "executables of the build tree search for libraries in relative places:
 $problems"
 echo "no executable of the build tree has an empty, relative or \$ORIGIN search path"
-cpack --config "$build/CPackConfig.cmake" -B "$work/out"
+# The package is made from the plain build, a folder of its own that a distribution's build would
+# be: a cpack of the shared build would write that build's install_manifest.txt anew.
+cmake --build "$work/plain" --target sortbild >"$work/plain-build.log" ||
+    fail "the plain build failed: $(tail -n 30 "$work/plain-build.log")"
+cpack --config "$work/plain/CPackConfig.cmake" -B "$work/out"
 debs=("$work"/out/sortbild_*.deb)
 [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made no single sortbild_*.deb"
 deb=${debs[0]}
