@@ -68,7 +68,7 @@ inside() {
     run_in_tree() { chroot "$tree" /usr/bin/env -i "${env[@]}" bash -c "cd /root/sortbild && $1"; }
 
     echo "\$ ${commands[0]}"
-    local status said
+    local status said start=$SECONDS
     set +e
     run_in_tree "${commands[0]}" 2>&1 | tee "$tree/root/run.log"
     status=${PIPESTATUS[0]}
@@ -77,11 +77,12 @@ inside() {
     [[ $status == 1 && $said == "There is no display to show the window on "*", so build/sortbild is built but not started." ]] ||
         fail "'${commands[0]}' ended with status $status, not 1 after its sentence that there is no display; it said last: $said"
     [[ -x $tree/root/sortbild/build/sortbild ]] || fail "'${commands[0]}' built no build/sortbild"
-    echo "'${commands[0]}' built build/sortbild and said there is no display, with status 1"
+    echo "'${commands[0]}' built build/sortbild and said there is no display, with status 1, $((SECONDS - start)) s"
+    start=$SECONDS
 
     echo "\$ ${commands[1]}"
     run_in_tree "${commands[1]}" || fail "'${commands[1]}' failed in the fresh $release"
-    echo "'${commands[1]}' passed in the fresh $release"
+    echo "'${commands[1]}' passed in the fresh $release, $((SECONDS - start)) s"
 }
 
 # Each mount of inside(), innermost first; the namespace's end would undo them as well.
@@ -164,9 +165,11 @@ start=$SECONDS
 debootstrap --variant=minbase "$release" "$tree" "$mirror" >"$build/debootstrap-$release.log" 2>&1 ||
     fail "debootstrap failed: $(tail -n 20 "$build/debootstrap-$release.log")"
 echo "debootstrap of $release took $((SECONDS - start)) s"
-# Like any chroot without an init: packages are installed, not started.
+# Like any chroot without an init: packages are installed, not started. And a system thrown
+# away at the end needs no flush to the disk after each package's files.
 printf '#!/bin/sh\nexit 101\n' >"$tree/usr/sbin/policy-rc.d"
 chmod 755 "$tree/usr/sbin/policy-rc.d"
+echo force-unsafe-io >"$tree/etc/dpkg/dpkg.cfg.d/unsafe-io"
 # The commit of the tree this stage runs from, whichever branch it is on, or none.
 git init -q "$tree/root/sortbild"
 git -C "$tree/root/sortbild" -c safe.directory='*' fetch -q "$root" "$commit"
