@@ -4,27 +4,28 @@
 # into it and, as root there, runs the commands of the README's first sh block. The first
 # (scripts/run) must build and then end, with status 1, on its sentence that there is no
 # display; the second (scripts/test) must pass, with this stage skipped inside. The first
-# failure ends the stage. SORTBILD_RELEASE=sid (or any suite) tries another release by hand.
-# The fresh system runs in a mount and PID namespace of its own: its mounts never show outside
-# it and its processes and mounts end with the stage on any way out, even a SIGKILL. The tree is
-# removed at the end; apt's downloads may be kept in SORTBILD_APT_CACHE (a folder) for the next run.
+# failure ends the stage. SORTBILD_RELEASE=sid (or any other suite) tries that release instead.
+# All of it runs in a mount and PID namespace of its own: no mount of it shows outside, and its
+# processes and mounts end with the stage on any way out, a SIGKILL too. The system lives in
+# memory (a tmpfs) where there is room, else on the disk, and is gone at the end either way.
+# SORTBILD_APT_CACHE=DIR keeps the downloaded packages in DIR for the next run.
 set -euo pipefail
-skipped=77 # what scripts/test shows as a skipped stage
 if [[ -n ${SORTBILD_IN_FRESH_DEBIAN:-} ]]; then
     echo "skipped: this run is the one inside the fresh Debian system"
-    exit $skipped
+    exit 77 # what scripts/test shows as a skipped stage
 fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$root/$build"
 release=${SORTBILD_RELEASE:-trixie}
 tree="$build/debian-$release"
+memory_needed_kib=$((10 * 1024 * 1024)) # the system with every package, the builds and a margin
 fail() {
     echo "60-debian13: $*" >&2
     exit 1
 }
 
-# The README's first sh block, one command a line: the commands a new user types.
+# The README's first sh block, one command a line: what a new user types.
 readme_commands() {
     awk '/^```sh$/ {block = 1; next} block && /^```$/ {exit} block && NF {print}' "$root/README.md"
 }
@@ -48,27 +49,48 @@ archive_uri() {
         awk '$2 !~ /-security/ {print $1; exit}'
 }
 
-# Inside the namespace, in the fresh system: everything it needs mounted, then the two commands.
+# In the namespace: the system made, mounted and used, its mounts undone on the way out.
 inside() {
-    local -a commands env
-    mapfile -t commands < <(readme_commands)
     trap 'versions; unmount' EXIT
+    if ((in_memory)); then mount -t tmpfs -o mode=755 fresh "$tree"; fi
+    local start=$SECONDS cache=()
+    if [[ -n ${SORTBILD_APT_CACHE:-} ]]; then
+        mkdir -p "$SORTBILD_APT_CACHE/debootstrap" "$SORTBILD_APT_CACHE/apt/partial"
+        cache=(--cache-dir="$SORTBILD_APT_CACHE/debootstrap")
+    fi
+    debootstrap --variant=minbase "${cache[@]}" "$release" "$tree" "$mirror" \
+        >"$build/debootstrap-$release.log" 2>&1 ||
+        fail "debootstrap failed: $(tail -n 20 "$build/debootstrap-$release.log")"
+    echo "debootstrap of $release took $((SECONDS - start)) s"
+    # Like any chroot without an init: packages are installed, not started.
+    printf '#!/bin/sh\nexit 101\n' >"$tree/usr/sbin/policy-rc.d"
+    chmod 755 "$tree/usr/sbin/policy-rc.d"
+    # The commit this stage runs from, whichever branch it is on, or none.
+    git init -q "$tree/root/sortbild"
+    git -C "$tree/root/sortbild" -c safe.directory='*' fetch -q "$root" "$commit"
+    git -C "$tree/root/sortbild" checkout -q --detach FETCH_HEAD
+
     mount -t proc proc "$tree/proc"
     mount -t sysfs sysfs "$tree/sys"
     mount --bind /dev "$tree/dev"
     mount --bind /dev/pts "$tree/dev/pts"
     mount -t tmpfs -o mode=1777,nosuid,nodev shm "$tree/dev/shm"
     mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$tree/tmp" # Debian 13's /tmp is a tmpfs
-    if [[ -n ${SORTBILD_APT_CACHE:-} ]]; then
-        mount --bind "$SORTBILD_APT_CACHE" "$tree/var/cache/apt/archives"
-    fi
+    [[ -z ${SORTBILD_APT_CACHE:-} ]] ||
+        mount --bind "$SORTBILD_APT_CACHE/apt" "$tree/var/cache/apt/archives"
+    readme_in_tree
+}
+
+# The two commands in the fresh system, as root, in a login's plain environment.
+readme_in_tree() {
+    local commands env status said start=$SECONDS
+    mapfile -t commands < <(readme_commands)
     env=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root
         LOGNAME=root USER=root SHELL=/bin/bash TERM=dumb SORTBILD_IN_FRESH_DEBIAN=1)
     [[ -z ${CI:-} ]] || env+=("CI=$CI")
     run_in_tree() { chroot "$tree" /usr/bin/env -i "${env[@]}" bash -c "cd /root/sortbild && $1"; }
 
     echo "\$ ${commands[0]}"
-    local status said start=$SECONDS
     set +e
     run_in_tree "${commands[0]}" 2>&1 | tee "$tree/root/run.log"
     status=${PIPESTATUS[0]}
@@ -77,28 +99,19 @@ inside() {
     [[ $status == 1 && $said == "There is no display to show the window on "*", so build/sortbild is built but not started." ]] ||
         fail "'${commands[0]}' ended with status $status, not 1 after its sentence that there is no display; it said last: $said"
     [[ -x $tree/root/sortbild/build/sortbild ]] || fail "'${commands[0]}' built no build/sortbild"
-    echo "'${commands[0]}' built build/sortbild and said there is no display, with status 1, $((SECONDS - start)) s"
-    start=$SECONDS
+    echo "'${commands[0]}' built build/sortbild and said there is no display, with status 1 ($((SECONDS - start)) s)"
 
+    start=$SECONDS
     echo "\$ ${commands[1]}"
     run_in_tree "${commands[1]}" || fail "'${commands[1]}' failed in the fresh $release"
-    echo "'${commands[1]}' passed in the fresh $release, $((SECONDS - start)) s"
+    echo "'${commands[1]}' passed in the fresh $release ($((SECONDS - start)) s)"
 }
 
-# Each mount of inside(), innermost first; the namespace's end would undo them as well.
-unmount() {
-    local target
-    for target in var/cache/apt/archives tmp dev/shm dev/pts dev sys proc; do
-        if mountpoint -q "$tree/$target"; then
-            umount "$tree/$target" || umount -l "$tree/$target" || true
-        fi
-    done
-}
-
-# The versions that this release brings, installed ones from dpkg, the others from apt.
+# The versions this release brings: the installed ones from dpkg, the others from apt.
 versions() {
     local package version
-    echo "==> the fresh $release's versions"
+    [[ -x $tree/usr/bin/dpkg-query ]] || return 0
+    echo "==> the fresh $release's versions ($(du -sh -x "$tree" | cut -f1) in all)"
     for package in qt6-base-dev gcc g++ clang cmake openbox xfwm4 kwin-x11 mutter weston; do
         version=$(chroot "$tree" dpkg-query -W -f='${db:Status-Status} ${Version}' "$package" \
             2>/dev/null || true)
@@ -113,43 +126,49 @@ versions() {
     done
 }
 
+# Each mount of inside(), innermost first; the namespace's end would undo them as well.
+unmount() {
+    local target
+    for target in var/cache/apt/archives tmp dev/shm dev/pts dev sys proc ""; do
+        if mountpoint -q "$tree/$target"; then
+            umount "$tree/$target" || umount -l "$tree/$target" || true
+        fi
+    done
+}
+
 if [[ ${1:-} == --inside ]]; then
     inside
     exit 0
 fi
 
-# Outside: the checks, the system, the namespace, and a tidy end on every way out.
+# Outside: the checks, the namespace, and a tidy end on every way out.
 mapfile -t commands < <(readme_commands)
 [[ ${#commands[@]} == 2 && ${commands[0]} == scripts/run* ]] ||
     fail "the README's first sh block is not the two commands scripts/run and scripts/test: ${commands[*]}"
 commit=$(git -C "$root" rev-parse HEAD)
 if ((EUID != 0)); then
     command -v sudo >/dev/null || fail "debootstrap, mount and chroot need root or sudo"
-    exec sudo -n env BUILD_DIR="$build" JOBS="${JOBS:-}" SORTBILD_RELEASE="$release" \
-        SORTBILD_APT_CACHE="${SORTBILD_APT_CACHE:-}" CI="${CI:-}" "$0" "$@"
+    exec sudo -n env BUILD_DIR="$build" SORTBILD_RELEASE="$release" CI="${CI:-}" \
+        SORTBILD_APT_CACHE="${SORTBILD_APT_CACHE:-}" "$0" "$@"
 fi
 mirror=$(archive_uri)
 [[ -n $mirror ]] || fail "no deb source in /etc/apt/sources.list or /etc/apt/sources.list.d"
-echo "a fresh $release from $mirror, testing commit $commit (changes not committed are not part of it)"
+available_kib=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)
+in_memory=$((available_kib >= memory_needed_kib))
+echo "a fresh $release from $mirror, in $( ((in_memory)) && echo memory || echo "$build"), of" \
+    "commit $commit (changes not committed are not part of it)"
 
 namespace=
 mounted_under_tree() { findmnt -rn -o TARGET | grep -F "$tree" || true; }
 cleanup() {
-    local mounts
-    if [[ -n $namespace ]] && kill -0 "$namespace" 2>/dev/null; then
-        kill -TERM "$namespace" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$namespace" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$namespace" 2>/dev/null || true
+    if [[ -n $namespace ]]; then
+        kill -KILL "$namespace" 2>/dev/null || true # and with it, everything in the namespace
+        wait "$namespace" 2>/dev/null || true
     fi
-    wait 2>/dev/null || true
-    # Nothing is mounted under the tree out here; should anything be, it is undone before the
-    # removal, which would otherwise reach into it.
-    mounts=$(mounted_under_tree)
-    if [[ -n $mounts ]]; then
-        umount -R "$tree" 2>/dev/null || sort -r <<<"$mounts" | xargs -r -n1 umount -l || true
-    fi
+    # Nothing of the namespace is mounted out here; should something else be, the removal
+    # below would reach into it, so it stays.
     if [[ -n $(mounted_under_tree) ]]; then
-        echo "60-debian13: still mounted, $tree is left in place: $(mounted_under_tree)" >&2
+        echo "60-debian13: mounted under $tree, which is left in place: $(mounted_under_tree)" >&2
     else
         rm -rf --one-file-system "$tree"
     fi
@@ -158,26 +177,12 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-rm -rf --one-file-system "$tree"
 [[ -z $(mounted_under_tree) ]] || fail "something is mounted under $tree already"
-mkdir -p "$build"
+rm -rf --one-file-system "$tree" # an earlier run's, ended by a SIGKILL on the disk
+mkdir -p "$tree"
+export tree release mirror commit in_memory SORTBILD_APT_CACHE
 start=$SECONDS
-debootstrap --variant=minbase "$release" "$tree" "$mirror" >"$build/debootstrap-$release.log" 2>&1 ||
-    fail "debootstrap failed: $(tail -n 20 "$build/debootstrap-$release.log")"
-echo "debootstrap of $release took $((SECONDS - start)) s"
-# Like any chroot without an init: packages are installed, not started. And a system thrown
-# away at the end needs no flush to the disk after each package's files.
-printf '#!/bin/sh\nexit 101\n' >"$tree/usr/sbin/policy-rc.d"
-chmod 755 "$tree/usr/sbin/policy-rc.d"
-echo force-unsafe-io >"$tree/etc/dpkg/dpkg.cfg.d/unsafe-io"
-# The commit of the tree this stage runs from, whichever branch it is on, or none.
-git init -q "$tree/root/sortbild"
-git -C "$tree/root/sortbild" -c safe.directory='*' fetch -q "$root" "$commit"
-git -C "$tree/root/sortbild" checkout -q --detach FETCH_HEAD
-[[ -z ${SORTBILD_APT_CACHE:-} ]] || mkdir -p "$SORTBILD_APT_CACHE/partial"
-
-# Run in the background and waited for, so that a signal reaches the traps at once.
-export tree release SORTBILD_APT_CACHE
+# In the background and waited for, so that a signal reaches the traps at once.
 unshare --mount --propagation private --pid --fork --kill-child -- "$0" --inside &
 namespace=$!
 status=0
