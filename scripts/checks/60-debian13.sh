@@ -7,8 +7,9 @@
 # failure ends the stage. SORTBILD_RELEASE=sid (or any other suite) tries that release instead.
 # All of it runs in a mount and PID namespace of its own: no mount of it shows outside, and its
 # processes and mounts end with the stage on any way out, a SIGKILL too. The system lives in
-# memory (a tmpfs) where there is room, else on the disk, and is gone at the end either way.
-# SORTBILD_APT_CACHE=DIR keeps the downloaded packages in DIR for the next run.
+# memory (a tmpfs) where there is room, else on the disk (SORTBILD_FRESH_IN=memory or disk
+# chooses), and is gone at the end either way. SORTBILD_APT_CACHE=DIR keeps the downloaded
+# packages in DIR for the next run.
 set -euo pipefail
 if [[ -n ${SORTBILD_IN_FRESH_DEBIAN:-} ]]; then
     echo "skipped: this run is the one inside the fresh Debian system"
@@ -149,12 +150,17 @@ commit=$(git -C "$root" rev-parse HEAD)
 if ((EUID != 0)); then
     command -v sudo >/dev/null || fail "debootstrap, mount and chroot need root or sudo"
     exec sudo -n env BUILD_DIR="$build" SORTBILD_RELEASE="$release" CI="${CI:-}" \
-        SORTBILD_APT_CACHE="${SORTBILD_APT_CACHE:-}" "$0" "$@"
+        SORTBILD_APT_CACHE="${SORTBILD_APT_CACHE:-}" SORTBILD_FRESH_IN="${SORTBILD_FRESH_IN:-}" \
+        "$0" "$@"
 fi
 mirror=$(archive_uri)
 [[ -n $mirror ]] || fail "no deb source in /etc/apt/sources.list or /etc/apt/sources.list.d"
-available_kib=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)
-in_memory=$((available_kib >= memory_needed_kib))
+case ${SORTBILD_FRESH_IN:-} in
+memory) in_memory=1 ;;
+disk) in_memory=0 ;;
+"") in_memory=$(($(awk '/^MemAvailable:/ {print $2}' /proc/meminfo) >= memory_needed_kib)) ;;
+*) fail "SORTBILD_FRESH_IN is memory or disk, not $SORTBILD_FRESH_IN" ;;
+esac
 echo "a fresh $release from $mirror, in $( ((in_memory)) && echo memory || echo "$build"), of" \
     "commit $commit (changes not committed are not part of it)"
 
