@@ -63,9 +63,11 @@ inside() {
         >"$build/debootstrap-$release.log" 2>&1 ||
         fail "debootstrap failed: $(tail -n 20 "$build/debootstrap-$release.log")"
     echo "debootstrap of $release took $((SECONDS - start)) s"
-    # Like any chroot without an init: packages are installed, not started.
+    # Like any chroot without an init: packages are installed, not started. And a system thrown
+    # away at the end needs no flush to the disk after each package's files.
     printf '#!/bin/sh\nexit 101\n' >"$tree/usr/sbin/policy-rc.d"
     chmod 755 "$tree/usr/sbin/policy-rc.d"
+    echo force-unsafe-io >"$tree/etc/dpkg/dpkg.cfg.d/unsafe-io"
     # The commit this stage runs from, whichever branch it is on, or none.
     git init -q "$tree/root/sortbild"
     git -C "$tree/root/sortbild" -c safe.directory='*' fetch -q "$root" "$commit"
