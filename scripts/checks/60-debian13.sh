@@ -190,8 +190,10 @@ rm -rf --one-file-system "$tree" # an earlier run's, ended by a SIGKILL on the d
 mkdir -p "$tree"
 export tree release mirror commit in_memory SORTBILD_APT_CACHE
 start=$SECONDS
-# In the background and waited for, so that a signal reaches the traps at once.
-unshare --mount --propagation private --pid --fork --kill-child -- "$0" --inside &
+# In the background and waited for, so that a signal reaches the traps at once; the namespace
+# ends with this script even when a SIGKILL leaves no trap to run.
+setpriv --pdeathsig KILL -- \
+    unshare --mount --propagation private --pid --fork --kill-child -- "$0" --inside &
 namespace=$!
 status=0
 wait "$namespace" || status=$?
