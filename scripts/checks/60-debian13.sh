@@ -8,14 +8,15 @@
 # All of it runs in a mount and PID namespace of its own: no mount of it shows outside, and its
 # processes and mounts end with the stage on any way out, a SIGKILL too. The system lives in
 # memory (a tmpfs) where there is room, else on the disk (SORTBILD_FRESH_IN=memory or disk
-# chooses), and is gone at the end either way. SORTBILD_APT_CACHE=DIR keeps the downloaded
-# packages in DIR for the next run.
+# chooses), and is gone at the end either way (after a SIGKILL, one on the disk is left for the
+# next run to remove). SORTBILD_APT_CACHE=DIR keeps the downloaded packages for the next run.
 set -euo pipefail
 if [[ -n ${SORTBILD_IN_FRESH_DEBIAN:-} ]]; then
     echo "skipped: this run is the one inside the fresh Debian system"
     exit 77 # what scripts/test shows as a skipped stage
 fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+self="$root/scripts/checks/$(basename "${BASH_SOURCE[0]}")"
 build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$root/$build"
 release=${SORTBILD_RELEASE:-trixie}
@@ -153,7 +154,7 @@ if ((EUID != 0)); then
     command -v sudo >/dev/null || fail "debootstrap, mount and chroot need root or sudo"
     exec sudo -n env BUILD_DIR="$build" SORTBILD_RELEASE="$release" CI="${CI:-}" \
         SORTBILD_APT_CACHE="${SORTBILD_APT_CACHE:-}" SORTBILD_FRESH_IN="${SORTBILD_FRESH_IN:-}" \
-        "$0" "$@"
+        "$self" "$@"
 fi
 mirror=$(archive_uri)
 [[ -n $mirror ]] || fail "no deb source in /etc/apt/sources.list or /etc/apt/sources.list.d"
@@ -193,7 +194,7 @@ start=$SECONDS
 # In the background and waited for, so that a signal reaches the traps at once; the namespace
 # ends with this script even when a SIGKILL leaves no trap to run.
 setpriv --pdeathsig KILL -- \
-    unshare --mount --propagation private --pid --fork --kill-child -- "$0" --inside &
+    unshare --mount --propagation private --pid --fork --kill-child -- "$self" --inside &
 namespace=$!
 status=0
 wait "$namespace" || status=$?
