@@ -9,7 +9,7 @@
 # processes and mounts end with the stage on any way out, a SIGKILL too. The system lives in
 # memory (a tmpfs) where there is room, else on the disk (SORTBILD_FRESH_IN=memory or disk
 # chooses), and is gone at the end either way (after a SIGKILL, one on the disk is left for the
-# next run to remove). SORTBILD_APT_CACHE=DIR keeps the downloaded packages for the next run.
+# next run to remove).
 set -euo pipefail
 if [[ -n ${SORTBILD_IN_FRESH_DEBIAN:-} ]]; then
     echo "skipped: this run is the one inside the fresh Debian system"
@@ -55,12 +55,8 @@ archive_uri() {
 inside() {
     trap 'versions; unmount' EXIT
     if ((in_memory)); then mount -t tmpfs -o mode=755 fresh "$tree"; fi
-    local start=$SECONDS cache=()
-    if [[ -n ${SORTBILD_APT_CACHE:-} ]]; then
-        mkdir -p "$SORTBILD_APT_CACHE/debootstrap" "$SORTBILD_APT_CACHE/apt/partial"
-        cache=(--cache-dir="$SORTBILD_APT_CACHE/debootstrap")
-    fi
-    debootstrap --variant=minbase "${cache[@]}" "$release" "$tree" "$mirror" \
+    local start=$SECONDS
+    debootstrap --variant=minbase "$release" "$tree" "$mirror" \
         >"$build/debootstrap-$release.log" 2>&1 ||
         fail "debootstrap failed: $(tail -n 20 "$build/debootstrap-$release.log")"
     echo "debootstrap of $release took $((SECONDS - start)) s"
@@ -80,8 +76,6 @@ inside() {
     mount --bind /dev/pts "$tree/dev/pts"
     mount -t tmpfs -o mode=1777,nosuid,nodev shm "$tree/dev/shm"
     mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$tree/tmp" # Debian 13's /tmp is a tmpfs
-    [[ -z ${SORTBILD_APT_CACHE:-} ]] ||
-        mount --bind "$SORTBILD_APT_CACHE/apt" "$tree/var/cache/apt/archives"
     readme_in_tree
 }
 
@@ -133,7 +127,7 @@ versions() {
 # Each mount of inside(), innermost first; the namespace's end would undo them as well.
 unmount() {
     local target
-    for target in var/cache/apt/archives tmp dev/shm dev/pts dev sys proc ""; do
+    for target in tmp dev/shm dev/pts dev sys proc ""; do
         if mountpoint -q "$tree/$target"; then
             umount "$tree/$target" || umount -l "$tree/$target" || true
         fi
@@ -153,8 +147,7 @@ commit=$(git -C "$root" rev-parse HEAD)
 if ((EUID != 0)); then
     command -v sudo >/dev/null || fail "debootstrap, mount and chroot need root or sudo"
     exec sudo -n env BUILD_DIR="$build" SORTBILD_RELEASE="$release" CI="${CI:-}" \
-        SORTBILD_APT_CACHE="${SORTBILD_APT_CACHE:-}" SORTBILD_FRESH_IN="${SORTBILD_FRESH_IN:-}" \
-        "$self" "$@"
+        SORTBILD_FRESH_IN="${SORTBILD_FRESH_IN:-}" "$self" "$@"
 fi
 mirror=$(archive_uri)
 [[ -n $mirror ]] || fail "no deb source in /etc/apt/sources.list or /etc/apt/sources.list.d"
@@ -189,7 +182,7 @@ trap 'exit 143' TERM
 [[ -z $(mounted_under_tree) ]] || fail "something is mounted under $tree already"
 rm -rf --one-file-system "$tree" # an earlier run's, ended by a SIGKILL on the disk
 mkdir -p "$tree"
-export tree release mirror commit in_memory SORTBILD_APT_CACHE
+export tree release mirror commit in_memory
 start=$SECONDS
 # In the background and waited for, so that a signal reaches the traps at once; the namespace
 # ends with this script even when a SIGKILL leaves no trap to run.
