@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 using toolkit::SysColour;

@@ -3,6 +3,8 @@
 
 #include "plot/pacing.h"
 
+#include <cstdint>
+
 namespace bench {
 
 using Clock = std::chrono::steady_clock;

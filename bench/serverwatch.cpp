@@ -3,6 +3,7 @@
 
 #include <QPoint>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>

@@ -1,6 +1,7 @@
 // The second X client, over xcb.
 #include "bench/xwatch.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>

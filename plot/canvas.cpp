@@ -5,6 +5,8 @@
 #include "plot/pacing.h"
 #include "toolkit/surface.h"
 
+#include <cstdint>
+
 namespace plot {
 
 namespace {

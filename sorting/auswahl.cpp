@@ -3,6 +3,8 @@
 #include "sorting/slots.h"
 #include "sorting/sorting.h"
 
+#include <cstdint>
+
 namespace sorting {
 
 namespace {

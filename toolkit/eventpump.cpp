@@ -5,6 +5,7 @@
 #include "toolkit/tickcounter.h"
 
 #include <QCoreApplication>
+#include <cstdint>
 
 namespace toolkit {
 

@@ -1,8 +1,6 @@
 // A QMessageBox without icon, run modally, that gives way when its owner window is closed.
 #include "toolkit/messagebox.h"
 
-#include "toolkit/xatom.h"
-
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
@@ -11,10 +9,7 @@
 #include <QWindow>
 
 #ifdef SORTBILD_HAVE_XCB
-#include <QtGui/qguiapplication_platform.h>
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
+#include "toolkit/x11.h"
 #endif
 
 namespace toolkit {
@@ -49,13 +44,9 @@ OwnerCloseWatch::OwnerCloseWatch(QMessageBox& box, QWidget* owner)
         return;
     owner->installEventFilter(this);
 #ifdef SORTBILD_HAVE_XCB
-    // Other platforms, offscreen among them, may answer to the X11 interface without a
-    // connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && connection) {
-        m_protocols = atomNamed(connection, "WM_PROTOCOLS");
-        m_deleteWindow = atomNamed(connection, "WM_DELETE_WINDOW");
+    if (xcb_connection_t* connection = x11::appConnection()) {
+        m_protocols = x11::atom(connection, "WM_PROTOCOLS");
+        m_deleteWindow = x11::atom(connection, "WM_DELETE_WINDOW");
         qGuiApp->installNativeEventFilter(this);
     }
 #endif

@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #ifdef SORTBILD_HAVE_XCB
+#include "toolkit/x11.h"
+
 #include <cstdlib>
-#include <xcb/xcb.h>
 #endif
 
 namespace toolkit {
@@ -40,23 +41,15 @@ bool displayHoldsAutolaunchedBus()
         return false;
     const std::string selection
         = std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + '_' + machine;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    bool held = false;
-    if (xcb_connection_has_error(connection) == 0) {
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection,
-            xcb_intern_atom(
-                connection, 1, static_cast<std::uint16_t>(selection.size()), selection.c_str()),
-            nullptr);
-        if (atom != nullptr && atom->atom != XCB_ATOM_NONE) {
-            xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-                connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-            held = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
-            std::free(owner);
-        }
-        std::free(atom);
-    }
-    xcb_disconnect(connection);
-    return held;
+    const x11::Connection connection = x11::connect();
+    if (!connection)
+        return false;
+    const xcb_atom_t atom = x11::atom(connection.get(), selection.c_str(), true);
+    if (atom == XCB_ATOM_NONE)
+        return false;
+    const x11::Owned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection.get(), xcb_get_selection_owner(connection.get(), atom), nullptr));
+    return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 #else
     return false;
 #endif

@@ -1,6 +1,8 @@
 // The steady clock in whole milliseconds, modulo 2^32.
 #include "toolkit/tickcounter.h"
 
+#include <cstdint>
+
 namespace toolkit {
 
 namespace {

@@ -2,9 +2,7 @@
 #include "toolkit/x11grab.h"
 
 #ifdef SORTBILD_HAVE_XCB
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
+#include "toolkit/x11.h"
 #endif
 
 namespace toolkit {
@@ -12,10 +10,7 @@ namespace toolkit {
 #ifdef SORTBILD_HAVE_XCB
 ServerGrab::ServerGrab()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11::appConnection();
     if (!connection)
         return;
     xcb_grab_server(connection);

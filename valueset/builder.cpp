@@ -4,6 +4,7 @@
 #include "valueset/random.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace valueset {
 

@@ -2,6 +2,8 @@
 // surface's inner width is N + 2 pixels.
 #include "valueset/fitting.h"
 
+#include <cstdint>
+
 namespace valueset {
 namespace {
 

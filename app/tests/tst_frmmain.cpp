@@ -305,3 +305,5 @@ void TestFrmMain::warningBoxHandsFocusToCountField()
 
 QTEST_MAIN(TestFrmMain)
 #include "tst_frmmain.moc"
+
+#include <cstdint>

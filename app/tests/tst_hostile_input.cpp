@@ -105,3 +105,5 @@ void TestHostileInput::buildOrWarnAndKeepAll()
 
 QTEST_MAIN(TestHostileInput)
 #include "tst_hostile_input.moc"
+
+#include <cstdint>

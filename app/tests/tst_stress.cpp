@@ -255,3 +255,5 @@ void TestStress::randomInputsKeepTheWindowSound()
 
 QTEST_MAIN(TestStress)
 #include "tst_stress.moc"
+
+#include <cstdint>

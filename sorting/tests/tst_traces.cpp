@@ -284,3 +284,5 @@ void TestTraces::quickSortPivot()
 
 QTEST_APPLESS_MAIN(TestTraces)
 #include "tst_traces.moc"
+
+#include <cstdint>

@@ -223,3 +223,5 @@ void TestValueSets::commandTable()
 
 QTEST_APPLESS_MAIN(TestValueSets)
 #include "tst_valuesets.moc"
+
+#include <cstdint>

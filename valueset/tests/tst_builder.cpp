@@ -145,3 +145,5 @@ void TestBuilder::isInArray()
 
 QTEST_MAIN(TestBuilder)
 #include "tst_builder.moc"
+
+#include <cstdint>

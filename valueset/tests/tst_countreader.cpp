@@ -68,3 +68,5 @@ void TestCountReader::countAllowed()
 
 QTEST_MAIN(TestCountReader)
 #include "tst_countreader.moc"
+
+#include <cstdint>

@@ -297,3 +297,5 @@ void TestFitting::everyFrameShowsWholePicture()
 
 QTEST_APPLESS_MAIN(TestFitting)
 #include "tst_fitting.moc"
+
+#include <cstdint>

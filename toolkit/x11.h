@@ -1,0 +1,53 @@
+// X11 in one place: the application's own X connection, atoms by name, replies and connections
+// that free themselves, and the few properties the toolkit reads. Include it only where xcb is
+// there to link (the toolkit's SORTBILD_HAVE_XCB, the bench).
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace toolkit::x11 {
+
+// xcb hands out every reply and event with malloc.
+struct FreeReply
+{
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class Reply> using Owned = std::unique_ptr<Reply, FreeReply>;
+
+struct Disconnect
+{
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+// A connection of our own, beside Qt's.
+using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
+
+// Connects to the display the environment names; empty where that fails.
+Connection connect();
+
+// The connection of Qt's X platform, or none: other platforms, offscreen among them, may answer
+// to the X11 interface without one.
+xcb_connection_t* appConnection();
+
+xcb_window_t rootWindow(xcb_connection_t* connection);
+
+// The atom of that name, made if the server does not know it yet (or only looked up, where
+// onlyIfExists); XCB_ATOM_NONE on an error.
+xcb_atom_t atom(xcb_connection_t* connection, const char* name, bool onlyIfExists = false);
+
+// A property's 32-bit items of that type, at most count of them; none where the property is
+// missing or of another type or format.
+std::vector<std::uint32_t> property32(xcb_connection_t* connection, xcb_window_t window,
+    xcb_atom_t property, xcb_atom_t type, std::uint32_t count);
+
+// Whether the window manager lists this feature in _NET_SUPPORTED.
+bool managerSupports(xcb_connection_t* connection, xcb_atom_t feature);
+
+// A round trip: every request sent before has been handled by the server when it returns.
+void sync(xcb_connection_t* connection);
+
+} // namespace toolkit::x11
