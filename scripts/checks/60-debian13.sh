@@ -21,7 +21,7 @@ build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$root/$build"
 release=${SORTBILD_RELEASE:-trixie}
 tree="$build/debian-$release"
-memory_needed_kib=$((10 * 1024 * 1024)) # the system with every package, the builds and a margin
+memory_needed_kib=$((16 * 1024 * 1024)) # the system, about 5 GB, beside the compilers of a parallel build
 fail() {
     echo "60-debian13: $*" >&2
     exit 1
