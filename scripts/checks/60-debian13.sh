@@ -161,7 +161,7 @@ echo "a fresh $release from $mirror, in $( ((in_memory)) && echo memory || echo 
     "commit $commit (changes not committed are not part of it)"
 
 namespace=
-mounted_under_tree() { findmnt -rn -o TARGET | grep -F "$tree" || true; }
+mounted_under_tree() { findmnt -rn -o TARGET | awk -v t="$tree" '$0 == t || index($0, t "/") == 1'; }
 cleanup() {
     if [[ -n $namespace ]]; then
         kill -KILL "$namespace" 2>/dev/null || true # and with it, everything in the namespace
