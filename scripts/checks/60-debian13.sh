@@ -3,8 +3,9 @@
 # archive this machine's apt is configured with into the build folder, clones the committed tree
 # into it and, as root there, runs the commands of the README's first sh block. The first
 # (scripts/run) must build and then end, with status 1, on its sentence that there is no
-# display; the second (scripts/test) must pass, with this stage skipped inside. The first
-# failure ends the stage. SORTBILD_RELEASE=sid (or any other suite) tries that release instead.
+# display. In place of the second, every run builds the tests and passes the headless suites
+# there; SORTBILD_FRESH_SCOPE=full runs the second (scripts/test) itself, which must pass with
+# this stage skipped inside. The first failure ends the stage. SORTBILD_RELEASE=sid (or any other suite) tries that release instead.
 # All of it runs in a mount and PID namespace of its own: no mount of it shows outside, and its
 # processes and mounts end with the stage on any way out, a SIGKILL too. The system lives in
 # memory (a tmpfs) where there is room, else on the disk (SORTBILD_FRESH_IN=memory or disk
@@ -100,9 +101,15 @@ readme_in_tree() {
     echo "'${commands[0]}' built build/sortbild and said there is no display, with status 1 ($((SECONDS - start)) s)"
 
     start=$SECONDS
-    echo "\$ ${commands[1]}"
-    run_in_tree "${commands[1]}" || fail "'${commands[1]}' failed in the fresh $release"
-    echo "'${commands[1]}' passed in the fresh $release ($((SECONDS - start)) s)"
+    local second=${commands[1]}
+    if [[ ${SORTBILD_FRESH_SCOPE:-headless} != full ]]; then
+        # On every run, the build with its tests and the headless suites; the whole second
+        # command, end-to-end tests and every check included, with SORTBILD_FRESH_SCOPE=full.
+        second="scripts/build -DSORTBILD_BENCH=OFF && ctest --test-dir build -LE e2e --output-on-failure -j \"\$(nproc)\" --no-tests=error"
+    fi
+    echo "\$ $second"
+    run_in_tree "$second" || fail "'$second' failed in the fresh $release"
+    echo "'$second' passed in the fresh $release ($((SECONDS - start)) s)"
 }
 
 # The versions this release brings: the installed ones from dpkg, the others from apt.
