@@ -1,5 +1,6 @@
 // Tests of what the program takes from the platform: the tick counter and the display.
 #include "toolkit/displaycheck.h"
+#include "toolkit/platformplugins.h"
 #include "toolkit/tickcounter.h"
 
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -187,6 +189,12 @@ void TestPlatform::displayIsCheckedBeforeQt()
     QFETCH(QByteArrayList, arguments);
     QFETCH(bool, reachable);
     QFETCH(QByteArray, asked);
+    // A system with the build's packages alone has no Wayland plugin, and then rightly refuses
+    // the rows that reach a compositor.
+    const std::vector<std::string> plugins = toolkit::platformsQtHas({});
+    if (reachable && (asked == "wayland" || platform.contains("wayland"))
+        && std::find(plugins.begin(), plugins.end(), "wayland") == plugins.end())
+        QSKIP("this Qt has no Wayland platform plugin (Debian's qt6-wayland)");
     QTemporaryDir runtime;
     const Compositor compositor(runtime.filePath(QStringLiteral("live")));
     const int silent = listenAt(runtime.filePath(QStringLiteral("silent")));
