@@ -13,6 +13,7 @@ to the client area or, for the controls inside the frame, to the frame's top lef
 """
 import faulthandler
 import os
+import re
 import shutil
 import signal
 import struct
@@ -51,6 +52,10 @@ DESIGN_CLIENT_WIDTH = 6540
 # Window managers whose screen under Xvfb lags behind the window, and the compositors whose
 # Xwayland has no picture on its root window (each window is its own): screenshots read the window.
 WINDOW_CONTENTS_ONLY = {"mutter", "weston-xwayland", "mutter-wayland", "sway-xwayland"}
+
+# Sessions whose compositor stalls now and then (mutter's software OpenGL, for up to a second
+# after a swap) and carries out a window's last resizes only after it.
+LATE_RESIZES = {"mutter", "mutter-wayland"}
 
 # Sessions whose manager closes a window on swaymsg's kill, for want of keys that reach it.
 SWAY_CLOSES = {"sway-xwayland"}
@@ -392,6 +397,19 @@ class App:
         _, _, values = out.partition("=")
         return tuple(int(v) for v in values.split(","))
 
+    def asked_size(self):
+        """The size the program holds its window at (its smallest and largest size are one), or
+        None where the hints say otherwise or the window manager has it full screen or
+        maximized."""
+        state = self.prop("_NET_WM_STATE")
+        if "FULLSCREEN" in state or "MAXIMIZED" in state:
+            return None
+        hints = self.x(["xprop", "-id", self.window, "WM_NORMAL_HINTS"], check=False)
+        found = dict(re.findall(r"program specified (minimum|maximum) size: (\d+ by \d+)", hints))
+        if len(found) != 2 or found["minimum"] != found["maximum"]:
+            return None
+        return tuple(int(v) for v in found["minimum"].split(" by "))
+
     def prop(self, name):
         out = self.x(["xprop", "-id", self.window, name], check=False)
         return out.partition("=")[2].strip() if "=" in out else ""
@@ -520,6 +538,9 @@ class App:
         last = {"pixels": None, "why": "no screenshot yet"}
         before = changed_from.region(changed_from.client) if changed_from else None
 
+        def size(shot):
+            return (shot.client.w, shot.client.h)
+
         def settled():
             shot = self.screenshot_quiet()
             pixels = shot.region(shot.client)
@@ -531,6 +552,10 @@ class App:
                 last["why"] = "still disabled: " + ", ".join(disabled)
             elif pixels != previous:
                 last["why"] = "the window kept changing"
+            elif self.wm in LATE_RESIZES and self.asked_size() not in (None, size(shot)):
+                # A compositor that stalls for a moment carries the program's last sizes out
+                # late, and the window stands still at an earlier one meanwhile.
+                last["why"] = f"the window at {size(shot)}, not yet at {self.asked_size()}"
             else:
                 return shot
             return None
