@@ -5,7 +5,9 @@
 # (scripts/run) must build and then end, with status 1, on its sentence that there is no
 # display. In place of the second, every run builds the tests and passes the headless suites
 # there; SORTBILD_FRESH_SCOPE=full runs the second (scripts/test) itself, which must pass with
-# this stage skipped inside. The first failure ends the stage. SORTBILD_RELEASE=sid (or any other suite) tries that release instead.
+# this stage skipped inside. The first failure ends the stage. SORTBILD_RELEASE=sid (or any other
+# suite) tries that release instead; SORTBILD_STALE_ARCHIVE=1 lets its apt take a Release file
+# past its date.
 # All of it runs in a mount and PID namespace of its own: no mount of it shows outside, and its
 # processes and mounts end with the stage on any way out, a SIGKILL too. The system lives in
 # memory (a tmpfs) where there is room, else on the disk (SORTBILD_FRESH_IN=memory or disk
@@ -66,6 +68,11 @@ inside() {
     printf '#!/bin/sh\nexit 101\n' >"$tree/usr/sbin/policy-rc.d"
     chmod 755 "$tree/usr/sbin/policy-rc.d"
     echo force-unsafe-io >"$tree/etc/dpkg/dpkg.cfg.d/unsafe-io"
+    # sid's Release file is often past its Valid-Until; only when asked, in this throwaway
+    # system alone, apt takes it all the same.
+    if [[ -n ${SORTBILD_STALE_ARCHIVE:-} ]]; then
+        echo 'Acquire::Check-Valid-Until "false";' >"$tree/etc/apt/apt.conf.d/99stale-archive"
+    fi
     # The commit this stage runs from, whichever branch it is on, or none.
     git init -q "$tree/root/sortbild"
     git -C "$tree/root/sortbild" -c safe.directory='*' fetch -q "$root" "$commit"
@@ -154,7 +161,8 @@ commit=$(git -C "$root" rev-parse HEAD)
 if ((EUID != 0)); then
     command -v sudo >/dev/null || fail "debootstrap, mount and chroot need root or sudo"
     exec sudo -n env BUILD_DIR="$build" SORTBILD_RELEASE="$release" CI="${CI:-}" \
-        SORTBILD_FRESH_IN="${SORTBILD_FRESH_IN:-}" "$self" "$@"
+        SORTBILD_FRESH_IN="${SORTBILD_FRESH_IN:-}" SORTBILD_FRESH_SCOPE="${SORTBILD_FRESH_SCOPE:-}" \
+        SORTBILD_STALE_ARCHIVE="${SORTBILD_STALE_ARCHIVE:-}" "$self" "$@"
 fi
 mirror=$(archive_uri)
 [[ -n $mirror ]] || fail "no deb source in /etc/apt/sources.list or /etc/apt/sources.list.d"
