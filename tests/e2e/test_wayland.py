@@ -236,11 +236,22 @@ class OnXwayland(harness.App):
 
     def _start_app(self):
         super()._start_app()
-        if getattr(self.session, "outer_display", None):
+        if getattr(self.session, "outer_display", None) and not self._fits_grown():
             self._drag_to_corner()
 
+    FRAME = 8  # pixels of weston's frame right of and below the client area, and to spare
+
+    def _fits_grown(self):
+        """Whether the window, grown by the largest build where it stands, stays on the screen.
+        Weston 14 puts a new window near the top left corner, where it does."""
+        client, grown = self.geometry(), max(BUILDS)
+        width = client.w + grown - 161
+        height = max(client.h, grown + 12)
+        return (client.x + width + self.FRAME <= harness.SCREEN[0]
+                and client.y + height + self.FRAME <= harness.SCREEN[1])
+
     def _drag_to_corner(self):
-        """Weston puts a new X window at a random place and keeps it there (the program's own
+        """Weston 10 puts a new X window at a random place and keeps it there (the program's own
         centring after a fitting does not move it), so a window grown to 650 can reach past the
         screen's edge. As a user would, this drags it by its title bar to the top left first,
         with the pointer of the X screen weston is shown on: weston follows that pointer's
@@ -254,6 +265,9 @@ class OnXwayland(harness.App):
         for rest in self.DRAG_RESTS:
             if self._drag_once(rest):
                 return
+            print(f"note: a drag after a rest of {rest:g} s left the window at "
+                  f"{self.geometry()}", flush=True)
+        save_failure(self)
         harness.wait_until(lambda: self.geometry()[:2] == self.CORNER, 1,
                            f"the window dragged to {self.CORNER}")
 
