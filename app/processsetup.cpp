@@ -3,6 +3,7 @@
 
 #include "toolkit/sessionbus.h"
 
+#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
 #include <csignal>
@@ -63,14 +64,15 @@ constexpr std::size_t restOfTheRun = std::size_t { 96 } << 20;
 // backing store is 2.4 MB at 96 dpi; the rest is room for it at a larger scale.
 constexpr std::size_t heapOfTheRun = std::size_t { 8 } << 20;
 
-// Qt's own threads beside the pool's: the X event reader and the D-Bus connection under X,
+// Qt's own threads beside the pools': the X event reader and the D-Bus connection under X,
 // and an event reader more under Wayland. The thread started here takes the last one's place.
 constexpr std::size_t qtThreads = 3;
 
-// A pooled thread scales a style's frame image a few rows at a time and needs little stack.
-constexpr std::size_t pooledThreadStack = std::size_t { 512 } << 10;
+// The stack of every thread that Qt starts without a size of its own. The deepest of them, a
+// pooled thread scaling the group box's frame image, touched 40 KB of it (Qt 6.4 and 6.8).
+constexpr std::size_t threadStack = std::size_t { 512 } << 10;
 
-// What a new thread of the default attributes takes: its stack (from ulimit -s) and its guard.
+// What a new thread of the default attributes takes: its stack and its guard.
 std::size_t defaultThreadStack()
 {
     pthread_attr_t attributes;
@@ -84,15 +86,22 @@ std::size_t defaultThreadStack()
     return stack + guard;
 }
 
+// Every thread of a pool Qt may scale images in: Qt 6.4 uses its global pool, Qt 6.8 a pool of
+// Qt Gui's own, which no program can reach and which starts up to one thread a processor.
+std::size_t pooledThreads()
+{
+    const auto global = std::max(QThreadPool::globalInstance()->maxThreadCount(), 1);
+    const auto own = std::max(QThread::idealThreadCount(), 1);
+    return std::size_t(global) + std::size_t(own);
+}
+
 // All that a limit on the data segment counts for the rest of the run but the thread started
-// to try: every writable private mapping, thread stacks included. With every thread at the
-// default stack the program's data were 60 MB after a build of 650, 56 of them stacks.
+// to try: every writable private mapping, thread stacks included. With every thread at a stack
+// of ulimit -s the program's data were 60 MB after a build of 650 under Qt 6.4, 56 of them
+// stacks, and 68 MB under Qt 6.8, 64 of them stacks.
 std::size_t dataOfTheRun()
 {
-    const auto pooled = std::size_t(std::max(QThreadPool::globalInstance()->maxThreadCount(), 1));
-    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
-    return heapOfTheRun + (qtThreads - 1) * defaultThreadStack()
-        + pooled * (pooledThreadStack + page);
+    return heapOfTheRun + (qtThreads - 1 + pooledThreads()) * defaultThreadStack();
 }
 
 void* allocateOnce(void* allocated)
@@ -124,12 +133,19 @@ void* reserve(std::size_t size, int access)
 
 } // namespace
 
-// Qt's pool starts a thread for each processor to scale the group box's frame, each with the
-// default stack of ulimit -s (8 MB): 40 of the program's 60 MB of data segment, and a number
-// that grew with the machine.
-void keepPooledThreadsSmall()
+// Qt starts its threads with the default stack of ulimit -s (8 MB): its pools a thread for each
+// processor to scale the group box's frame, which grew with the machine, and its X event reader
+// and D-Bus connection. Under a limit on the data segment those stacks took all of it: 40 of the
+// program's 60 MB of data under Qt 6.4, whose global pool a program can size, and 56 of 68 MB
+// under Qt 6.8, whose pool of its own no program can, so the default itself is made small.
+void keepThreadStacksSmall()
 {
-    QThreadPool::globalInstance()->setStackSize(static_cast<unsigned>(pooledThreadStack));
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) != 0)
+        return;
+    if (::pthread_attr_setstacksize(&attributes, threadStack) == 0)
+        ::pthread_setattr_default_np(&attributes);
+    ::pthread_attr_destroy(&attributes);
 }
 
 // Under a memory limit Qt's own threads fail to start, and Qt goes on: without its X event

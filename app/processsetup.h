@@ -16,8 +16,9 @@ void shareOneHeapArena();
 // Gives every block of 128 KB or more a mapping of its own, returned to the system when freed.
 void mapLargeBlocksOfTheirOwn();
 
-// Gives the threads of Qt's pool a stack of their size rather than ulimit -s.
-void keepPooledThreadsSmall();
+// Gives every thread started without a stack size of its own a small stack rather than
+// ulimit -s.
+void keepThreadStacksSmall();
 
 // Whether the rest of the run fits in the address space the process may still take: a thread
 // of the default stack size, the size Qt gives its own threads, beside what Qt maps next and,

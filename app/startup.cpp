@@ -20,7 +20,7 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
     ignoreBrokenPipes();
     shareOneHeapArena();
     mapLargeBlocksOfTheirOwn();
-    keepPooledThreadsSmall();
+    keepThreadStacksSmall();
     // Qt aborts when it cannot reach its display and waits for ever on one that never answers;
     // say it plainly instead.
     const toolkit::PlatformChoice choice = toolkit::choosePlatform(argc, argv);

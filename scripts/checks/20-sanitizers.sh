@@ -20,9 +20,12 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error -LE e2
 # it stops inside Qt before that frame: the end-to-end tests take each allocation's stack with
 # the full one. The headless suites meet no such leak and allocate far more: under the full
 # unwinder two of them ran past Qt Test's five minutes a test function on a busy machine.
+# Each of them also runs an X server and a window manager, some compositing in software, and the
+# program under that unwinder takes a processor of its own in a fitting: on Debian 13 some ran
+# past their time with as many at once as processors, so half as many run at once.
 full_unwind=fast_unwind_on_malloc=0
 ASAN_OPTIONS="$ASAN_OPTIONS:$full_unwind" LSAN_OPTIONS="$LSAN_OPTIONS:$full_unwind" \
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error -L e2e \
+    ctest --test-dir "$build" --output-on-failure -j "$(((jobs + 1) / 2))" --no-tests=error -L e2e \
     -E '^e2e_wayland_platform$'
 
 # Qt's Wayland client keeps its display's objects to the end of the process, and one of the

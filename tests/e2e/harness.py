@@ -640,9 +640,10 @@ def run(test):
         return 2
     # CTest ends a test that runs too long with SIGTERM; leave no X server behind then. A test
     # stuck in a call that never returns would not see the signal: where it stands is printed
-    # first, from a thread of its own, shortly before CTest's limit of 300 s.
+    # first, from a thread of its own, shortly before CTest's limit (E2E_TIMEOUT, 300 s unless
+    # the build says otherwise).
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    faulthandler.dump_traceback_later(280)
+    faulthandler.dump_traceback_later(int(os.environ.get("E2E_TIMEOUT", "300")) - 20)
     checks = Checks()
     try:
         if table:

@@ -72,9 +72,11 @@ ODD_STARTS = [
     ("an address space of 100 MB", Start(display=X_SERVER, memory_mb=100), REFUSES),
     # Enough for the program, though not for a heap arena of 64 MB for each of Qt's threads.
     ("an address space of 250 MB", Start(display=X_SERVER, memory_mb=250), OPENS),
-    # The data segment counts every thread's stack: 16 MB hung before the window, up to 64 MB
-    # the window came up dead or a build of 650 stalled.
-    ("a data segment of 16 MB", Start(display=X_SERVER, data_mb=16), REFUSES),
+    # The data segment counts every thread's stack. With Qt's threads at the stack of ulimit -s,
+    # 16 MB hung before the window, and up to 64 MB (more under Qt 6.8, whose pool for images
+    # is one of its own) the window came up dead or a build of 650 stalled. With small stacks
+    # the program's data peak at 8 MB, and 4 MB is too little on any machine.
+    ("a data segment of 4 MB", Start(display=X_SERVER, data_mb=4), REFUSES),
     ("a data segment of 64 MB", Start(display=X_SERVER, data_mb=64), BUILDS),
     # Each took the connection and never answered; the start waited for ever.
     ("DISPLAY names a port that takes connections and never answers",

@@ -236,30 +236,72 @@ class OnXwayland(harness.App):
 
     def _start_app(self):
         super()._start_app()
-        if getattr(self.session, "outer_display", None):
+        if getattr(self.session, "outer_display", None) and not self._fits_grown():
             self._drag_to_corner()
 
+    FRAME = 8  # pixels of weston's frame right of and below the client area, and to spare
+
+    def _fits_grown(self):
+        """Whether the window, grown by the largest build where it stands, stays on the screen.
+        Weston 14 puts a new window near the top left corner, where it does."""
+        client, grown = self.geometry(), max(BUILDS)
+        width = client.w + grown - 161
+        height = max(client.h, grown + 12)
+        return (client.x + width + self.FRAME <= harness.SCREEN[0]
+                and client.y + height + self.FRAME <= harness.SCREEN[1])
+
     def _drag_to_corner(self):
-        """Weston puts a new X window at a random place and keeps it there (the program's own
+        """Weston 10 puts a new X window at a random place and keeps it there (the program's own
         centring after a fitting does not move it), so a window grown to 650 can reach past the
         screen's edge. As a user would, this drags it by its title bar to the top left first,
         with the pointer of the X screen weston is shown on: weston follows that pointer's
-        motion, not its place, so the pointer is pushed into a corner before it goes anywhere."""
+        motion, not its place, so the pointer is pushed into a corner before it goes anywhere.
+        Weston starts the move only once its window manager has had the press from Xwayland,
+        with the button still down; weston 14, drawing in software, took up to half a second
+        to take in the pointer's way to the title bar first, and a press in that time moved
+        nothing. So the pointer rests on the title bar before the press, the button is held
+        until the window is there, and a drag that moved nothing is tried again after a longer
+        rest, from where the window then is."""
+        for rest in self.DRAG_RESTS:
+            if self._drag_once(rest):
+                return
+            print(f"note: a drag after a rest of {rest:g} s left the window at "
+                  f"{self.geometry()}", flush=True)
+        save_failure(self)
+        harness.wait_until(lambda: self.geometry()[:2] == self.CORNER, 1,
+                           f"the window dragged to {self.CORNER}")
+
+    DRAG_RESTS = (0.5, 1.0, 2.0)  # seconds on the title bar before the press, try by try
+
+    def _drag_once(self, rest):
         client = self.geometry()
+        if client[:2] == self.CORNER:
+            return True
         outer = dict(self.env, DISPLAY=self.session.outer_display)
-        grab = client.x + 150, client.y - 12
-        to = grab[0] - client.x + self.CORNER[0], grab[1] - client.y + self.CORNER[1]
-        steps = [("mousemove", harness.SCREEN[0] - 1, harness.SCREEN[1] - 1),
-                 ("mousemove", 0, 0), ("mousemove", *grab), ("mousedown", 1)]
-        steps += [("mousemove", grab[0] + (to[0] - grab[0]) * i // 4,
-                   grab[1] + (to[1] - grab[1]) * i // 4) for i in range(1, 5)]
-        for verb, *args in steps + [("mouseup", 1)]:
+
+        def pointer(verb, *args, then=0.05):
             sync = ["--sync"] if verb == "mousemove" else []
             subprocess.run(["xdotool", verb, *sync, *map(str, args)], env=outer,
                            stdin=subprocess.DEVNULL, capture_output=True, timeout=30, check=True)
-            time.sleep(0.05)
-        harness.wait_until(lambda: self.geometry()[:2] == self.CORNER, 10,
-                           f"the window dragged to {self.CORNER}")
+            time.sleep(then)
+
+        grab = client.x + 150, client.y - 12
+        to = grab[0] - client.x + self.CORNER[0], grab[1] - client.y + self.CORNER[1]
+        pointer("mousemove", harness.SCREEN[0] - 1, harness.SCREEN[1] - 1)
+        pointer("mousemove", 0, 0)
+        pointer("mousemove", *grab, then=rest)
+        pointer("mousedown", 1)
+        try:
+            for i in range(1, 5):
+                pointer("mousemove", grab[0] + (to[0] - grab[0]) * i // 4,
+                        grab[1] + (to[1] - grab[1]) * i // 4)
+            harness.wait_until(lambda: self.geometry()[:2] == self.CORNER, 5,
+                               f"the window dragged to {self.CORNER}")
+        except harness.HarnessError:
+            pass
+        finally:
+            pointer("mouseup", 1)
+        return self.geometry()[:2] == self.CORNER
 
     def screenshot_quiet(self, tries=5):
         for left in reversed(range(tries)):
