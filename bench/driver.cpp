@@ -37,6 +37,9 @@ constexpr Desktop desktops[] = {
     { "mutter", "mutter", "Xvfb+Mutter", Kind::Desktop },
     { "mutter-wayland", "mutter", "GNOME on Wayland (mutter headless, its Xwayland)",
         Kind::Wayland },
+    // Weston's window manager answers a change of size 10 to 50 ms later under load, often
+    // after the next one has gone out.
+    { "weston-xwayland", "weston", "weston (in Xvfb), its Xwayland", Kind::Wayland },
 };
 
 QStringList measureArguments(const Options& options, bool loaded, bool fitOnly)

@@ -2,6 +2,7 @@
 #include "toolkit/displaypace.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 namespace toolkit {
@@ -47,6 +48,8 @@ DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, const QRect
     }
     const Decision decision = decide(now, occasion, aheadOf(wanted));
     if (decision.step == Step::Send) {
+        if (wanted.size() != m_sentSize)
+            recordSent(wanted.size());
         m_sentPlace = wanted.topLeft();
         m_sentSize = wanted.size();
         shown(now);
@@ -72,6 +75,31 @@ void DisplayPace::forgetSent()
 {
     m_sentSize = QSize();
     m_pending = true;
+}
+
+// A size sent twice counts as its latest sending, so that the last answer is never taken for a
+// stale one. An answer may come twice, the server's notice and then the window manager's own,
+// so the one matched stays until the last is answered. A window manager that never answers
+// leaves a few sizes at most behind.
+bool DisplayPace::staleAnswer(QSize reported)
+{
+    const auto latest = std::find(m_unanswered.rbegin(), m_unanswered.rend(), reported);
+    if (latest == m_unanswered.rend())
+        return false;
+    if (latest == m_unanswered.rbegin()) {
+        m_unanswered.clear();
+        return false;
+    }
+    m_unanswered.erase(m_unanswered.begin(), latest.base() - 1);
+    return true;
+}
+
+void DisplayPace::recordSent(QSize size)
+{
+    constexpr std::size_t kept = 8;
+    if (m_unanswered.size() == kept)
+        m_unanswered.erase(m_unanswered.begin());
+    m_unanswered.push_back(size);
 }
 
 // Before the window has been sent a size, anything wanted is a whole share ahead.

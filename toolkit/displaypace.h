@@ -9,6 +9,7 @@
 #include <QSize>
 #include <climits>
 #include <optional>
+#include <vector>
 
 namespace toolkit {
 
@@ -78,8 +79,17 @@ public:
     // The next change goes out whole, even to the geometry that was sent last.
     void forgetSent();
 
+    // The window reports that it has taken this size. True where that is the answer to a change
+    // sent before the last one, which is still on its way: a window manager that answers later
+    // than a frame (weston's, under load 20 to 50 ms) reports each step after the next has gone
+    // out, and the window, taking it, would step back and be painted a step small for a moment.
+    // A size never sent, or one that came back after the last was answered, is the window
+    // manager's own.
+    bool staleAnswer(QSize reported);
+
 private:
     int aheadOf(const QRect& wanted) const;
+    void recordSent(QSize size);
 
     Ms m_frame;
     int m_share;
@@ -90,6 +100,7 @@ private:
     std::optional<Ms> m_lastShown;
     QPoint m_sentPlace { INT_MIN, INT_MIN };
     QSize m_sentSize;
+    std::vector<QSize> m_unanswered; // the sizes sent, oldest first, until the last is answered
 };
 
 } // namespace toolkit

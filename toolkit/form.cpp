@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -182,6 +183,7 @@ void Form::setVisible(bool visible)
         }
         onLoad();
         connect(windowHandle(), &QWindow::windowStateChanged, this, &Form::followStateRequest);
+        windowHandle()->installEventFilter(this);
     }
     // The window is mapped with the size and place written so far, on the face colour.
     if (visible) {
@@ -256,6 +258,16 @@ bool Form::event(QEvent* event)
         break;
     }
     return result;
+}
+
+// The window system's late answer to a change that a newer one has followed is not passed on:
+// the window would take the older size for a moment, lay its controls out and paint at it, and
+// take the newer one with its answer again.
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Resize && event->spontaneous())
+        return m_pace.staleAnswer(static_cast<QResizeEvent*>(event)->size());
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form::follow(GeometryRules::Follow follow)

@@ -42,6 +42,8 @@ private slots:
     void geometry_data();
     void geometry();
     void paintJoinsTheOneOnItsWay();
+    void answers_data();
+    void answers();
 };
 
 void TestDisplayPace::changes_data()
@@ -150,6 +152,50 @@ void TestDisplayPace::paintJoinsTheOneOnItsWay()
     QCOMPARE(next.step, Step::Later);
     QCOMPARE(next.after, Ms(15));
     QCOMPARE(pace.decide(now + Ms(18), Occasion::Alarm, 0).step, Step::Send);
+}
+
+void TestDisplayPace::answers_data()
+{
+    QTest::addColumn<QList<QSize>>("sent"); // one change a frame, in this order
+    QTest::addColumn<QList<QSize>>("reported"); // the sizes the window reports, in this order
+    QTest::addColumn<QList<bool>>("stale");
+
+    const QSize a(400, 300), b(440, 340), c(480, 380);
+    QTest::newRow("each answered before the next goes")
+        << QList { a } << QList { a } << QList { false };
+    QTest::newRow("an answer after the next went out: stale")
+        << QList { a, b } << QList { a, b } << QList { true, false };
+    QTest::newRow("two late answers, the server's and the window manager's")
+        << QList { a, b, c } << QList { a, a, b, c } << QList { true, true, true, false };
+    QTest::newRow("an answer passed over: the later ones still count")
+        << QList { a, b, c } << QList { b, c } << QList { true, false };
+    QTest::newRow("a size of the window manager's own is taken")
+        << QList { a, b } << QList { QSize(420, 300), b } << QList { false, false };
+    QTest::newRow("the last answered: an older size later is the window manager's own")
+        << QList { a, b } << QList { b, a } << QList { false, false };
+    QTest::newRow("a size sent again: its latest sending is answered")
+        << QList { a, b, a } << QList { a, b } << QList { false, false };
+}
+
+// The changes go out a frame apart, each a share or more from the one before.
+void TestDisplayPace::answers()
+{
+    QFETCH(QList<QSize>, sent);
+    QFETCH(QList<QSize>, reported);
+    QFETCH(QList<bool>, stale);
+    DisplayPace pace(frame, share);
+    Ms at = now;
+    for (const QSize size : sent) {
+        pace.write(at);
+        QCOMPARE(pace.decide(at, Occasion::Turn, QRect(QPoint(100, 100), size)).step, Step::Send);
+        at += frame;
+    }
+
+    QList<bool> found;
+    for (const QSize size : reported)
+        found << pace.staleAnswer(size);
+
+    QCOMPARE(found, stale);
 }
 
 QTEST_MAIN(TestDisplayPace)
