@@ -23,7 +23,10 @@ DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, int aheadBy
         return {};
     const Ms left = untilFrame(now);
     const bool ahead = aheadBy >= m_share;
-    const bool stopped = now - m_lastWrite >= m_frame;
+    // Sent at the first frame's end, a pixel written just before a turn that took that long
+    // went out as a step of its own, late in a fitting under load.
+    const Ms patience = occasion == Occasion::Busy ? 2 * m_frame : m_frame;
+    const bool stopped = now - m_lastWrite >= patience;
     const bool landing = occasion == Occasion::Land;
     if (m_inFlight || !m_lastShown || occasion == Occasion::Now
         || (left == Ms(0) && (ahead || stopped || landing))) {
@@ -33,7 +36,7 @@ DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, int aheadBy
     }
     if ((ahead && occasion == Occasion::Turn) || landing)
         return { Step::Wait, left };
-    return { Step::Later, ahead ? left : std::max(left, m_lastWrite + m_frame - now) };
+    return { Step::Later, ahead ? left : std::max(left, m_lastWrite + patience - now) };
 }
 
 // The widgets inside follow every twip at once, and each of their changes would repaint the

@@ -16,8 +16,9 @@ namespace toolkit {
 // At most one change goes out a frame. A window's geometry goes out in steps of a share of
 // pixels: a writer that has run a share ahead of what was sent waits for the frame's end, and a
 // smaller remainder goes out only once the writer is done or has stopped writing for a frame,
-// so a slow writer shows the same steps as a fast one. The decision is made here; the caller
-// carries it out.
+// so a slow writer shows the same steps as a fast one; a writer held up in its own turn (a
+// paint, a busy machine) is given a second frame before it counts as stopped. The decision is made
+// here; the caller carries it out.
 class DisplayPace
 {
 public:
@@ -30,6 +31,7 @@ public:
     enum class Occasion {
         Turn, // the writer's turn is over: it may be asked to wait
         Alarm, // a frame's end, or a change that no writer waits for
+        Busy, // a frame's end while the writer handles the events of its turn: not stopped
         Land, // the writer is done and waits for the frame's end: the end of a burst
         Now, // whatever the pace: the first map, a state left
     };

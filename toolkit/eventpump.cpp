@@ -19,7 +19,10 @@ QtEventPump::QtEventPump(Form& form)
 void QtEventPump::pump()
 {
     keepPace();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    {
+        const Form::Turn turn(m_form);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     checkClose();
 }
 

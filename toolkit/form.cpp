@@ -80,8 +80,12 @@ void Form::written()
     const FrameClock::Ms now = m_clock->now();
     m_pace.write(now);
     if (!m_clock->waiting())
-        m_clock->callAfter(
-            m_pace.untilFrame(now), [this] { present(DisplayPace::Occasion::Alarm); });
+        m_clock->callAfter(m_pace.untilFrame(now), [this] { frameEnded(); });
+}
+
+void Form::frameEnded()
+{
+    present(m_inTurn ? DisplayPace::Occasion::Busy : DisplayPace::Occasion::Alarm);
 }
 
 // The client area in pixels where the outer rectangle in twips puts it. Qt places a window by
@@ -128,7 +132,7 @@ std::optional<FrameClock::Ms> Form::present(DisplayPace::Occasion occasion)
     if (decision.step == DisplayPace::Step::Send)
         send(wanted, sentSize);
     else if (decision.step != DisplayPace::Step::Idle)
-        m_clock->callAfter(decision.after, [this] { present(DisplayPace::Occasion::Alarm); });
+        m_clock->callAfter(decision.after, [this] { frameEnded(); });
     followPaintHold();
     if (decision.step != DisplayPace::Step::Wait)
         return {};

@@ -50,6 +50,25 @@ public:
     // the end of a burst. Events are handled while it waits.
     void landGeometry();
 
+    // While one lives, the writer is in its turn, handling the events that came meanwhile.
+    class Turn
+    {
+    public:
+        explicit Turn(Form& form)
+            : m_form(form)
+            , m_outer(form.m_inTurn)
+        {
+            form.m_inTurn = true;
+        }
+        ~Turn() { m_form.m_inTurn = m_outer; }
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        Form& m_form;
+        bool m_outer;
+    };
+
     // Set once the user has asked to close the window; a command that is running sees it in
     // the event pump and unwinds.
     bool closeRequested() const { return m_closeRequested; }
@@ -79,6 +98,7 @@ protected:
 
 private:
     void written();
+    void frameEnded();
     void setOuterEdge(float TwipRect::*edge, float twips);
     QRect wantedGeometry() const;
     std::optional<FrameClock::Ms> present(DisplayPace::Occasion occasion);
@@ -103,6 +123,7 @@ private:
     bool m_frameForetold = false; // the window manager's answer, until Qt learns the frame
     bool m_loaded = false;
     bool m_closeRequested = false;
+    bool m_inTurn = false;
     int m_pixelResizes = 0;
     int m_pixelGeometryChanges = 0;
 };

@@ -70,6 +70,10 @@ void TestDisplayPace::changes_data()
         << 5 << 10 << share - 1 << Occasion::Alarm << Step::Later << 11;
     QTest::newRow("short of a share, left for a frame: the remainder goes")
         << 20 << 16 << 1 << Occasion::Alarm << Step::Send << 0;
+    QTest::newRow("short of a share, left for a frame in the writer's turn: a frame more")
+        << 20 << 16 << 1 << Occasion::Busy << Step::Later << 16;
+    QTest::newRow("short of a share, left for two frames in the writer's turn: it goes")
+        << 40 << 32 << 1 << Occasion::Busy << Step::Send << 0;
     QTest::newRow("short of a share, the writer done: it waits for the frame's end")
         << 5 << 0 << 1 << Occasion::Land << Step::Wait << 11;
     QTest::newRow("the writer done after the frame: at once")
