@@ -83,7 +83,7 @@ public:
 
     // The window reports that it has taken this size. True where that is the answer to a change
     // sent before the last one, which is still on its way: a window manager that answers later
-    // than a frame (weston's, under load 20 to 50 ms) reports each step after the next has gone
+    // than a frame (weston's, under load 10 to 50 ms) reports each step after the next has gone
     // out, and the window, taking it, would step back and be painted a step small for a moment.
     // A size never sent, or one that came back after the last was answered, is the window
     // manager's own.

@@ -9,6 +9,7 @@
 #include "toolkit/twips.h"
 
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -62,15 +63,19 @@ void TestWindowFrames::burstIsPacedToFrames_data()
     QTest::addColumn<int>("pixels"); // the change of the window's width and height
     QTest::addColumn<int>("turnsPerMs"); // how many turns take a millisecond; 0: no time at all
     QTest::addColumn<int>("leastWaits");
+    QTest::addColumn<int>("heldUpAt"); // the turn whose events take 20 ms; 0: none
 
     QTest::newRow("grows 491 px, turns take no time: a dozen sizes, the first at once")
-        << 491 << 0 << 11;
-    QTest::newRow("shrinks 640 px, turns take no time: sixteen frames") << -640 << 0 << 15;
-    QTest::newRow("grows 3 px: no wait, one frame") << 3 << 0 << 0;
-    QTest::newRow("grows 491 px on a slow machine: never ahead, never waits") << 491 << 10 << 0;
-    QTest::newRow("grows 491 px, a turn a ms: still a share a step") << 491 << 1 << 0;
-    QTest::newRow("shrinks 300 px, 4 turns a ms: still a share a step") << -300 << 4 << 0;
-    QTest::newRow("shrinks 100 px, 100 turns a ms") << -100 << 100 << 1;
+        << 491 << 0 << 11 << 0;
+    QTest::newRow("shrinks 640 px, turns take no time: sixteen frames") << -640 << 0 << 15 << 0;
+    QTest::newRow("grows 3 px: no wait, one frame") << 3 << 0 << 0 << 0;
+    QTest::newRow("grows 491 px on a slow machine: never ahead, never waits")
+        << 491 << 10 << 0 << 0;
+    QTest::newRow("grows 491 px, a turn a ms: still a share a step") << 491 << 1 << 0 << 0;
+    QTest::newRow("shrinks 300 px, 4 turns a ms: still a share a step") << -300 << 4 << 0 << 0;
+    QTest::newRow("shrinks 100 px, 100 turns a ms") << -100 << 100 << 1 << 0;
+    QTest::newRow("grows 491 px, a turn held up in its events: still a share a step")
+        << 491 << 0 << 11 << 100;
 }
 
 // The loop below is the fitting's: a twip a turn on the window and a child that follows it in
@@ -82,6 +87,7 @@ void TestWindowFrames::burstIsPacedToFrames()
     QFETCH(int, pixels);
     QFETCH(int, turnsPerMs);
     QFETCH(int, leastWaits);
+    QFETCH(int, heldUpAt);
     toolkit::Form form;
     auto* inside = new QWidget(&form);
     inside->setAutoFillBackground(true);
@@ -116,6 +122,8 @@ void TestWindowFrames::burstIsPacedToFrames()
         form.setOuterHeight(form.outerHeight() + step);
         const int wanted = toolkit::toPixels(form.outerWidth()) - frameWidth;
         inside->resize(wanted, wanted);
+        if (turn == heldUpAt)
+            QTimer::singleShot(0, &form, [&clock] { clock.advance(frame + Ms(4)); });
         pump.pump();
         noteChanges();
         QVERIFY2(std::abs(form.width() - wanted) < share, qPrintable(QString::number(turn)));
