@@ -8,8 +8,10 @@
 #include "toolkit/form.h"
 #include "toolkit/twips.h"
 
+#include <QResizeEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -47,6 +49,30 @@ private:
     QWidget& m_widget;
 };
 
+// Every size one object is told it has, in order.
+class SizeLog final : public QObject
+{
+public:
+    SizeLog(QObject& object, std::vector<QSize>& sizes)
+        : m_object(object)
+        , m_sizes(sizes)
+    {
+        object.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_object && event->type() == QEvent::Resize)
+            m_sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+        return false;
+    }
+
+private:
+    QObject& m_object;
+    std::vector<QSize>& m_sizes;
+};
+
 } // namespace
 
 class TestWindowFrames : public QObject
@@ -56,6 +82,7 @@ class TestWindowFrames : public QObject
 private slots:
     void burstIsPacedToFrames_data();
     void burstIsPacedToFrames();
+    void lateAnswerIsNotTaken();
 };
 
 void TestWindowFrames::burstIsPacedToFrames_data()
@@ -150,6 +177,38 @@ void TestWindowFrames::burstIsPacedToFrames()
     // One paint for every change that went out.
     QVERIFY2(count.paints <= static_cast<int>(sentAt.size()),
         qPrintable(QStringLiteral("%1 paints, %2 changes").arg(count.paints).arg(sentAt.size())));
+}
+
+// Two sizes go out a frame apart before the window system has answered the first, as under a
+// window manager that answers late: its answer to the first, come after the second went out, is
+// not passed on to the widgets, which would take the older size for a moment.
+void TestWindowFrames::lateAnswerIsNotTaken()
+{
+    toolkit::Form form;
+    auto owned = std::make_unique<HandClock>();
+    HandClock& clock = *owned;
+    form.setFrameClock(std::move(owned));
+    form.setClientSize(toolkit::toTwips(200), toolkit::toTwips(200));
+    // Its filter comes before the form's own, so it sees only the answers passed on.
+    form.winId();
+    std::vector<QSize> passedOn;
+    const SizeLog log(*form.windowHandle(), passedOn);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    clock.advance(frame);
+    QCoreApplication::processEvents();
+    passedOn.clear();
+
+    for (const int side : { 200 + share, 200 + 2 * share }) {
+        clock.advance(frame);
+        form.setClientSize(toolkit::toTwips(side), toolkit::toTwips(side));
+        QVERIFY(!form.showWritten());
+    }
+    QCoreApplication::processEvents();
+
+    const QSize last(200 + 2 * share, 200 + 2 * share);
+    QCOMPARE(form.size(), last);
+    QCOMPARE(passedOn, std::vector<QSize> { last });
 }
 
 QTEST_MAIN(TestWindowFrames)
