@@ -43,6 +43,8 @@ inline QList<CountText> all()
         { "650.5 in English goes to the even 650", "650.5", 650, none },
         { "650,5 in German goes to the even 650", "650,5", none, 650 },
         { "9.4999 is 9 in English", "9.4999", 9, none },
+        { "10.6 is 11 in English", "10.6", 11, none },
+        { "-7,6 is -8 in German", "-7,6", none, -8 },
         { "just under a half, 11.4999999999999999", "11.4999999999999999", 11, none },
         { "just over a half, 10,5000000000000001", "10,5000000000000001", none, 11 },
         { "1.000: English 1, German 1000", "1.000", 1, 1000 },
