@@ -82,6 +82,15 @@ std::optional<std::int16_t> readCount(const QString& text, const QLocale& locale
 {
     bool ok = false;
     const QString trimmed = text.trimmed();
+    // A whole number, as a count mostly is, is read as one: the locale accepts less as a whole
+    // number than as a double, and what it accepts means the same either way; a double's reading
+    // brings the tables of Qt's double conversion into memory (20 kB) for the rest of the run.
+    const qlonglong integer = locale.toLongLong(trimmed, &ok);
+    if (ok) {
+        if (integer < -32768 || integer > 32767)
+            return std::nullopt;
+        return static_cast<std::int16_t>(integer);
+    }
     const double number = locale.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(number))
         return std::nullopt;
