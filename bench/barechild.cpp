@@ -1,17 +1,21 @@
 // The floor the bench measures the program against: a bare Qt window with every widget the
 // program's window has after a build of 650 (a line edit, a label, five buttons and a separator
-// line in a group box, a list of 651 lines, a black area of 652 x 652 pixels with 651 points),
-// and nothing of the program.
+// line in a group box, a list of 651 lines, a black area of 652 x 652 pixels with 651 points
+// that it keeps as a bitmap), in the program's look, and nothing else of the program.
 //   sortbild-bench-bare first-paint   prints "first-paint <ns>" at the list's first paint
-//   sortbild-bench-bare memory W H    at W x H pixels: prints "peak-mb <MB>" once painted
+//   sortbild-bench-bare memory W H    at W x H pixels, driven as the program's memory child
+//                                     drives its window: prints "peak-mb <MB>" after it
 //   sortbild-bench-bare steps FILE    steps the window through the sizes of each "sizes" line
 //                                     of FILE, as the program's fitting took them, and prints
 //                                     the time each took as a floor figure
+#include "app/tests/userinput.h"
 #include "bench/childwaits.h"
 #include "bench/firstpaintreport.h"
 #include "bench/process.h"
+#include "toolkit/look.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -32,17 +36,25 @@ namespace {
 
 constexpr int values = 651; // a build of 650 holds the slots 0 to 650
 
-// Black, with one yellow point a value, drawn as Qt draws points, with no image of its own.
+// Black, with one yellow point a value. Like the program's surface it keeps its pixels, which a
+// sort draws one at a time and an expose must not lose, in the least Qt keeps two colours in:
+// a bitmap, which Qt paints with the pen where its bits are set.
 class PointArea : public QWidget
 {
 public:
     PointArea()
+        : m_points(values + 1, values + 1)
     {
-        setFixedSize(values + 1, values + 1);
+        setFixedSize(m_points.size());
         setAutoFillBackground(true);
         QPalette black = palette();
         black.setColor(QPalette::Window, Qt::black);
         setPalette(black);
+        m_points.clear();
+        QPainter painter(&m_points);
+        painter.setPen(Qt::color1);
+        for (int i = 0; i < values; ++i)
+            painter.drawPoint(i, (i * 7919) % values);
     }
 
 protected:
@@ -50,41 +62,73 @@ protected:
     {
         QPainter painter(this);
         painter.setPen(Qt::yellow);
-        for (int i = 0; i < values; ++i)
-            painter.drawPoint(i, (i * 7919) % values);
+        painter.drawPixmap(0, 0, m_points);
     }
+
+private:
+    QBitmap m_points;
 };
 
 struct BareWindow
 {
     QWidget window;
+    QLineEdit* count = nullptr;
+    QList<QPushButton*> commands;
     QListWidget* list = nullptr;
 
     BareWindow()
     {
         auto* frame = new QGroupBox(QStringLiteral("Sortierung"));
-        auto* commands = new QVBoxLayout;
-        commands->addWidget(new QLineEdit(QStringLiteral("650")));
-        commands->addWidget(new QLabel(QStringLiteral("Anzahl (10-650)")));
-        commands->addWidget(new QPushButton(QStringLiteral("Build Array")));
+        auto* controls = new QVBoxLayout;
+        count = new QLineEdit(QStringLiteral("159"));
+        controls->addWidget(count);
+        controls->addWidget(new QLabel(QStringLiteral("Anzahl (10-650)")));
+        commands.append(new QPushButton(QStringLiteral("Build Array")));
+        controls->addWidget(commands.back());
         auto* separator = new QFrame;
         separator->setFrameShape(QFrame::HLine);
-        commands->addWidget(separator);
+        controls->addWidget(separator);
         for (const char* caption :
-            { "Auswahlverfahren", "Austauschverfahren", "ShellSort", "QuikSort" })
-            commands->addWidget(new QPushButton(QString::fromLatin1(caption)));
+            { "Auswahlverfahren", "Austauschverfahren", "ShellSort", "QuikSort" }) {
+            commands.append(new QPushButton(QString::fromLatin1(caption)));
+            controls->addWidget(commands.back());
+        }
         list = new QListWidget;
-        for (int i = 0; i < values; ++i)
-            list->addItem(QString::number(i));
+        fillList();
+        for (QPushButton* command : commands)
+            QObject::connect(command, &QPushButton::clicked, list, [this] { runCommand(); });
         auto* frameLayout = new QHBoxLayout(frame);
-        frameLayout->addLayout(commands);
+        frameLayout->addLayout(controls);
         frameLayout->addWidget(list);
         auto* column = new QVBoxLayout;
         column->addWidget(frame);
         column->addStretch(1);
+        // No margins, so that the window takes the program's size exactly: with them its
+        // least height was 10 pixels more than the program's window after a build of 650.
         auto* layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new PointArea);
         layout->addLayout(column);
+    }
+
+    void fillList()
+    {
+        list->clear();
+        for (int i = 0; i < values; ++i)
+            list->addItem(QString::number(i));
+    }
+
+    // What a command of the program does to these widgets: every command button disabled while
+    // it runs, with the window painted meanwhile, and the list filled again with the result.
+    void runCommand()
+    {
+        for (QPushButton* command : commands)
+            command->setEnabled(false);
+        bench::settle(50);
+        fillList();
+        for (QPushButton* command : commands)
+            command->setEnabled(true);
+        bench::settle(50);
     }
 };
 
@@ -137,7 +181,7 @@ int main(int argc, char** argv)
 {
     const char* mode = argc > 1 ? argv[1] : "";
     QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    toolkit::applyDesignLook(application);
     BareWindow bare;
     if (std::strcmp(mode, "first-paint") == 0) {
         bench::FirstPaintReport report;
@@ -149,6 +193,10 @@ int main(int argc, char** argv)
         bare.window.resize(std::atoi(argv[2]), std::atoi(argv[3]));
         showExposed(bare.window);
         bench::settle(200);
+        // As the memory child: the count typed, a build and a sort clicked.
+        userinput::typeOver(*bare.count, QStringLiteral("650"));
+        userinput::click(*bare.commands.front());
+        userinput::click(*bare.commands[1]);
         std::printf("peak-mb %.3f\n", bench::peakResidentMb());
         return 0;
     }

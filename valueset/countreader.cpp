@@ -3,12 +3,31 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
 namespace valueset {
 
 namespace {
+
+// The whole number nearest to number, a half to the even neighbour, as nearbyint gives it in
+// the default rounding mode. Past 2^52 a double has no fraction bits, so adding 2^52 to the
+// magnitude rounds it to a whole number in the current mode, and taking it away again is exact.
+// Not nearbyint itself: the variant of it that the processor picks lies in a part of libm that
+// nothing else the program runs uses, and brought 60 kB of libm's code into its memory for one
+// call a build. Where the processor works wider than a double (x87), the sum keeps its fraction
+// and nearbyint is the only way.
+double nearestWhole(double number)
+{
+    if constexpr (FLT_EVAL_METHOD != 0)
+        return std::nearbyint(number);
+    constexpr double noFraction = 4503599627370496.0; // 2^52
+    const double magnitude = std::fabs(number);
+    if (!(magnitude < noFraction))
+        return number;
+    return std::copysign((magnitude + noFraction) - noFraction, number);
+}
 
 // The fraction digits of a text the locale has already accepted as a number: exponent applied,
 // signs, group separators and the decimal mark dropped.
@@ -52,7 +71,7 @@ double roundHalfByText(double number, const QString& text, const QLocale& locale
     while (fraction.endsWith(u'0'))
         fraction.chop(1);
     if (fraction == QStringLiteral("5"))
-        return std::nearbyint(number); // a true half: to the even neighbour
+        return nearestWhole(number); // a true half: to the even neighbour
     const double magnitude = std::floor(std::fabs(number));
     return std::copysign(fraction > QStringLiteral("5") ? magnitude + 1 : magnitude, number);
 }
@@ -63,11 +82,19 @@ std::optional<std::int16_t> readCount(const QString& text, const QLocale& locale
 {
     bool ok = false;
     const QString trimmed = text.trimmed();
+    // A whole number, as a count mostly is, is read as one: the locale accepts less as a whole
+    // number than as a double, and what it accepts means the same either way; a double's reading
+    // brings the tables of Qt's double conversion into memory (20 kB) for the rest of the run.
+    const qlonglong integer = locale.toLongLong(trimmed, &ok);
+    if (ok) {
+        if (integer < -32768 || integer > 32767)
+            return std::nullopt;
+        return static_cast<std::int16_t>(integer);
+    }
     const double number = locale.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(number))
         return std::nullopt;
-    // nearbyint rounds in the current mode, which is to nearest with ties to even.
-    double whole = std::nearbyint(number);
+    double whole = nearestWhole(number);
     if (std::fabs(number - std::trunc(number)) == 0.5)
         whole = roundHalfByText(number, trimmed, locale);
     if (whole < -32768.0 || whole > 32767.0)
