@@ -56,7 +56,10 @@ namespace {
 // the other threads' stacks, and the window at its largest, after a build of 650. Measured with
 // Qt 6.4 under X: 77 MB of address space here, 144 MB at the first paint and 172 MB after a
 // build of 650 and a sort; under 155 MB that build hung when Qt could start no more threads.
-constexpr std::size_t restOfTheRun = std::size_t { 96 } << 20;
+// With threads of small stacks, the thread tried here holds little of it, and a few MB above
+// the limit this let through the platform plugin's load failed now and then, with Qt's abort:
+// the room held is 8 MB more than the measure.
+constexpr std::size_t restOfTheRun = std::size_t { 104 } << 20;
 
 // The part of it that a limit on the data segment (ulimit -d) counts, besides the threads'
 // stacks: the heap, the window's backing stores and Qt's writable data. Measured with Qt 6.4

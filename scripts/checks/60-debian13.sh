@@ -143,7 +143,7 @@ unmount() {
     local target
     for target in tmp dev/shm dev/pts dev sys proc ""; do
         if mountpoint -q "$tree/$target"; then
-            umount "$tree/$target" || umount -l "$tree/$target" || true
+            umount "$tree/$target" 2>/dev/null || umount -l "$tree/$target" || true
         fi
     done
 }
