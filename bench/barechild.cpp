@@ -8,9 +8,13 @@
 //   sortbild-bench-bare steps FILE    steps the window through the sizes of each "sizes" line
 //                                     of FILE, as the program's fitting took them, and prints
 //                                     the time each took as a floor figure
+//   sortbild-bench-bare frames FILE   steps through the same sizes one a display frame, while
+//                                     a second X client judges the screen's pictures of it
 #include "app/tests/userinput.h"
 #include "bench/childwaits.h"
 #include "bench/firstpaintreport.h"
+#include "bench/framelayouts.h"
+#include "bench/frameprobe.h"
 #include "bench/process.h"
 #include "toolkit/look.h"
 
@@ -28,6 +32,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,10 +80,12 @@ struct BareWindow
     QLineEdit* count = nullptr;
     QList<QPushButton*> commands;
     QListWidget* list = nullptr;
+    PointArea* plot = nullptr;
+    QGroupBox* frame = nullptr;
 
     BareWindow()
     {
-        auto* frame = new QGroupBox(QStringLiteral("Sortierung"));
+        frame = new QGroupBox(QStringLiteral("Sortierung"));
         auto* controls = new QVBoxLayout;
         count = new QLineEdit(QStringLiteral("159"));
         controls->addWidget(count);
@@ -107,7 +114,8 @@ struct BareWindow
         // least height was 10 pixels more than the program's window after a build of 650.
         auto* layout = new QHBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new PointArea);
+        plot = new PointArea;
+        layout->addWidget(plot);
         layout->addLayout(column);
     }
 
@@ -151,7 +159,18 @@ double stepThrough(QWidget& window, const QList<QSize>& sizes)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int steps(QWidget& window, const char* path)
+// The same sizes at the program's pace, one a display frame, each painted as Qt paints it.
+void paceThrough(QWidget& window, const QList<QSize>& sizes)
+{
+    constexpr int frameMs = 16;
+    for (const QSize size : sizes) {
+        window.setFixedSize(size);
+        bench::settle(frameMs);
+    }
+}
+
+// Each "sizes" line of the file, by its name, its first size and the sizes after it.
+template <class Each> int forEachFitting(QWidget& window, const char* path, Each each)
 {
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -168,11 +187,41 @@ int steps(QWidget& window, const char* path)
         }
         window.setFixedSize(sizes.takeFirst());
         bench::settle(200);
-        std::printf("figure fit.%s.seconds floor %.9g - 1\n", fields[1].constData(),
-            stepThrough(window, sizes));
+        each(fields[1].constData(), sizes);
         std::fflush(stdout);
     }
     return 0;
+}
+
+int steps(QWidget& window, const char* path)
+{
+    return forEachFitting(window, path, [&window](const char* name, const QList<QSize>& sizes) {
+        std::printf("figure fit.%s.seconds floor %.9g - 1\n", name, stepThrough(window, sizes));
+    });
+}
+
+int frames(BareWindow& bare, const char* path)
+{
+    bench::FrameProbe probe;
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !probe.connected())
+        return 1;
+    const std::uint32_t face = bare.window.palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+    // A compositor's map animation runs for a while after the window is exposed.
+    showExposed(bare.window);
+    bench::settle(500);
+    return forEachFitting(bare.window, path, [&](const char* name, const QList<QSize>& sizes) {
+        const bench::FrameLayouts layouts(bare.window, *bare.plot, *bare.frame);
+        probe.watch(
+            static_cast<std::uint32_t>(bare.window.winId()), layouts.row(), layouts.column());
+        const bench::FrameEdges edges
+            = bench::frameEdges(probe.capture(), layouts.layouts().front(), face);
+        probe.start();
+        paceThrough(bare.window, sizes);
+        const bench::FrameFigures figures = bench::judgeFrames(probe.stop(), layouts.layouts(),
+            edges, face, layouts.row(), layouts.column(), probe.composited());
+        std::printf("figure fit.%s.frames_wrong_pct floor %.9g - 1\n", name, figures.wrongPct);
+        std::printf("figure fit.%s.frames_band_px floor %d - 1\n", name, figures.widestBand);
+    });
 }
 
 } // namespace
@@ -202,5 +251,7 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(mode, "steps") == 0 && argc > 2)
         return steps(bare.window, argv[2]);
+    if (std::strcmp(mode, "frames") == 0 && argc > 2)
+        return frames(bare, argv[2]);
     return 2;
 }

@@ -4,6 +4,7 @@
 #include "bench/children.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <map>
@@ -54,6 +55,9 @@ std::vector<Figure> measureFitting(const Settings& settings)
                 sizes.write(line + '\n');
         sizes.flush();
         collect(collected, childLines(bare, { QStringLiteral("steps"), sizes.fileName() }, {}));
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            collect(
+                collected, childLines(bare, { QStringLiteral("frames"), sizes.fileName() }, {}));
     }
     std::vector<Figure> figures;
     for (const auto& [key, samples] : collected)

@@ -8,6 +8,8 @@
 #include "bench/childwaits.h"
 #include "bench/eventcounter.h"
 #include "bench/figures.h"
+#include "bench/framelayouts.h"
+#include "bench/frameprobe.h"
 #include "bench/serverfigures.h"
 #include "bench/serverwatch.h"
 #include "toolkit/surface.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +76,37 @@ void reportSizes(const Step& step, QSize before, const std::vector<QSize>& sizes
     std::printf("\n");
 }
 
-void timedBuild(frmMain& form, const Step& step, bench::ServerWatch* watch)
+// The build's pictures on the screen, against the layout of each size the window took.
+class FrameWatch
+{
+public:
+    FrameWatch(bench::FrameProbe& probe, QWidget& form)
+        : m_probe(probe)
+        , m_layouts(form, *form.findChild<QWidget*>(QStringLiteral("picDisplay")),
+              *form.findChild<QWidget*>(QStringLiteral("fraConf")))
+        , m_face(form.palette().color(QPalette::Window).rgb() & 0xFFFFFFu)
+    {
+        m_probe.watch(
+            static_cast<std::uint32_t>(form.winId()), m_layouts.row(), m_layouts.column());
+        m_edges = bench::frameEdges(m_probe.capture(), m_layouts.layouts().front(), m_face);
+        m_probe.start();
+    }
+
+    bench::FrameFigures figures()
+    {
+        return bench::judgeFrames(m_probe.stop(), m_layouts.layouts(), m_edges, m_face,
+            m_layouts.row(), m_layouts.column(), m_probe.composited());
+    }
+
+private:
+    bench::FrameProbe& m_probe;
+    bench::FrameLayouts m_layouts;
+    std::uint32_t m_face;
+    bench::FrameEdges m_edges;
+};
+
+void timedBuild(
+    frmMain& form, const Step& step, bench::ServerWatch* watch, bench::FrameProbe* probe)
 {
     auto& surface = *form.findChild<toolkit::Surface*>(QStringLiteral("picDisplay"));
     bench::EventCounter surfaceResizes(surface, { QEvent::Resize });
@@ -84,9 +117,20 @@ void timedBuild(frmMain& form, const Step& step, bench::ServerWatch* watch)
     if (watch)
         watch->take();
     SizeLog sizes(form);
+    std::optional<FrameWatch> frames;
+    if (probe)
+        frames.emplace(*probe, form);
     const auto start = Clock::now();
     drive::build(form, step.count);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (frames) {
+        const bench::FrameFigures pictures = frames->figures();
+        report(step, "frames_wrong_pct", pictures.wrongPct);
+        report(step, "frames_band_px", pictures.widestBand);
+        if (pictures.unjudged)
+            std::fprintf(stderr, "fit.%s: %d copies at a size of no layout\n", step.name.c_str(),
+                pictures.unjudged);
+    }
 
     report(step, "seconds", seconds);
     report(step, "turns_per_s",
@@ -118,18 +162,22 @@ void run(frmMain& form, const std::vector<Step>& steps)
     bench::waitExposed(form);
     bench::settle(500);
     std::unique_ptr<bench::ServerWatch> watch;
+    std::unique_ptr<bench::FrameProbe> probe;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         watch = std::make_unique<bench::ServerWatch>();
         if (watch->connected())
             watch->watch(static_cast<std::uint32_t>(form.winId()));
         else
             watch.reset();
+        probe = std::make_unique<bench::FrameProbe>();
+        if (!probe->connected())
+            probe.reset();
     }
     for (const Step& step : steps) {
         if (step.name.empty())
             drive::build(form, step.count);
         else
-            timedBuild(form, step, watch.get());
+            timedBuild(form, step, watch.get(), probe.get());
     }
     QCoreApplication::exit(0);
 }

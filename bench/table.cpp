@@ -23,6 +23,8 @@ constexpr int quiet = int(Kind::Offscreen) | int(Kind::X);
 constexpr int sorts = quiet | int(Kind::Busy);
 constexpr int xFits = int(Kind::X) | int(Kind::Desktop) | int(Kind::Wayland);
 constexpr int fits = int(Kind::Offscreen) | xFits;
+// The screen's pictures can be copied where the X server's screen is the one shown.
+constexpr int xScreens = int(Kind::X) | int(Kind::Desktop);
 
 struct Row
 {
@@ -67,6 +69,12 @@ void addFitRows(std::vector<Row>& rows, const std::string& name, const std::stri
     // more with the geometry; each write is whole, the window held at one size in both.
     add("hints_per_geometry", "WM_NORMAL_HINTS changes per visible size or place", "", Goal::None,
         0, xFits);
+    add("frames_wrong_pct",
+        "share of the time the screen shows a picture of the window that is not the layout of "
+        "its size; floor: the bare Qt window through the same sizes, one a frame",
+        "%", Goal::AtMost, 5, xScreens);
+    add("frames_band_px", "widest band or offset of a wrong picture", "px", Goal::AtMost, 2,
+        xScreens);
     add("turns_per_s", "turns a second", "/s", Goal::None, 0, fits);
     add("surface_resizes_per_change", "surface resizes per changed pixel value", "", Goal::AtMost,
         1, fits);

@@ -60,6 +60,10 @@ void TestTable::gapsAreFound_data()
                          "sizes the X server saw)\" (fit.state.grow.sizes) on "
                          "here",
                "no row shows fit.state.grow.size (program) of here" };
+    QTest::newRow("the screen's pictures through Xwayland, which copies none of it")
+        << Kind::Wayland << ""
+        << "fit.regrow.frames_wrong_pct"
+        << QStringList { "no row shows fit.regrow.frames_wrong_pct (program) of here" };
     QTest::newRow("a figure whose row is for other runs")
         << Kind::Offscreen << ""
         << "close.during_sort_ms"
