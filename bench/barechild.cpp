@@ -213,8 +213,7 @@ int frames(BareWindow& bare, const char* path)
         const bench::FrameLayouts layouts(bare.window, *bare.plot, *bare.frame);
         probe.watch(
             static_cast<std::uint32_t>(bare.window.winId()), layouts.row(), layouts.column());
-        const bench::FrameEdges edges
-            = bench::frameEdges(probe.capture(), layouts.layouts().front(), face);
+        const bench::FrameEdges edges = layouts.edges(face);
         probe.start();
         paceThrough(bare.window, sizes);
         const bench::FrameFigures figures = bench::judgeFrames(probe.stop(), layouts.layouts(),

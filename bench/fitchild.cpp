@@ -88,7 +88,7 @@ public:
     {
         m_probe.watch(
             static_cast<std::uint32_t>(form.winId()), m_layouts.row(), m_layouts.column());
-        m_edges = bench::frameEdges(m_probe.capture(), m_layouts.layouts().front(), m_face);
+        m_edges = m_layouts.edges(m_face);
         m_probe.start();
     }
 

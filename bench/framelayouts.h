@@ -5,7 +5,11 @@
 #include "bench/frameprobe.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace bench {
@@ -14,7 +18,7 @@ class FrameLayouts final : public QObject
 {
 public:
     // The layout before any change is the first; plot and frame are children of window.
-    FrameLayouts(QWidget& window, const QWidget& plot, const QWidget& frame)
+    FrameLayouts(QWidget& window, const QWidget& plot, QWidget& frame)
         : m_window(window)
         , m_plot(plot)
         , m_frame(frame)
@@ -34,6 +38,27 @@ public:
     }
     int column() const { return m_layouts.front().plot.left() + 20; }
 
+    // Read from the frame as Qt paints it, not from the screen, which may be wrong even at rest.
+    FrameEdges edges(std::uint32_t face) const
+    {
+        const QImage image = m_frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int y = row() - m_layouts.front().frame.top();
+        FrameEdges edges;
+        if (y < 0 || y >= image.height())
+            return edges;
+        const auto edge = [&](int x) {
+            const std::uint32_t pixel = image.pixel(x, y) & 0xFFFFFFu;
+            return pixel != face && pixel != 0;
+        };
+        for (int x = 0; x < image.width() && edges.left < 0; ++x)
+            if (edge(x))
+                edges.left = x;
+        for (int x = image.width() - 1; x >= 0 && edges.right < 0; --x)
+            if (edge(x))
+                edges.right = image.width() - 1 - x;
+        return edges;
+    }
+
 protected:
     // A window's layout has placed its widgets for the new size before an event filter sees it.
     bool eventFilter(QObject*, QEvent* event) override
@@ -48,7 +73,7 @@ private:
 
     QWidget& m_window;
     const QWidget& m_plot;
-    const QWidget& m_frame;
+    QWidget& m_frame;
     std::vector<FrameLayout> m_layouts;
 };
 

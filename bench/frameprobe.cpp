@@ -199,14 +199,6 @@ void FrameProbe::watch(std::uint32_t window, int row, int column)
     s.origin = corner ? QPoint(corner->dst_x, corner->dst_y) : QPoint();
 }
 
-FrameCapture FrameProbe::capture()
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-        if (std::optional<FrameCapture> one = m_state->copy())
-            return std::move(*one);
-    return {};
-}
-
 void FrameProbe::start()
 {
     State& s = *m_state;
@@ -222,25 +214,6 @@ std::vector<FrameCapture> FrameProbe::stop()
     m_state->copier.join();
     const std::lock_guard guard(m_state->lock);
     return std::exchange(m_state->captures, {});
-}
-
-FrameEdges frameEdges(const FrameCapture& atRest, const FrameLayout& layout, std::uint32_t face)
-{
-    FrameEdges edges;
-    const std::vector<std::uint32_t>& row = atRest.now.row;
-    const int left = layout.frame.left();
-    const int right = std::min(layout.frame.right(), static_cast<int>(row.size()) - 1);
-    const auto edge = [&](int x) {
-        const std::uint32_t pixel = row[static_cast<std::size_t>(x)];
-        return pixel != face && pixel != black;
-    };
-    for (int x = left; x <= right && edges.left < 0; ++x)
-        if (edge(x))
-            edges.left = x - left;
-    for (int x = right; x >= left && edges.right < 0; --x)
-        if (edge(x))
-            edges.right = layout.frame.right() - x;
-    return edges;
 }
 
 namespace {

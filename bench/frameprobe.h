@@ -62,8 +62,6 @@ public:
     bool composited() const;
     // The window to copy, and the client row and column to copy of it.
     void watch(std::uint32_t window, int row, int column);
-    // One copy now, on the caller's thread.
-    FrameCapture capture();
     // Copies on a thread of the probe's own until stop(), which returns the copies.
     void start();
     std::vector<FrameCapture> stop();
@@ -74,13 +72,11 @@ private:
 };
 
 // The pixels by which a widget's frame shows where it is on the probe's row: its leftmost and
-// rightmost pixels that are neither the face colour nor black, read from a copy at rest.
+// rightmost pixels that are neither the face colour nor black.
 struct FrameEdges
 {
     int left = -1, right = -1; // from the frame's left and right edges inwards; -1: none
 };
-
-FrameEdges frameEdges(const FrameCapture& atRest, const FrameLayout& layout, std::uint32_t face);
 
 // The copies of one fitting judged against the layouts of its sizes; each copy stands for the
 // time until the next.
