@@ -7,6 +7,7 @@
 #include "toolkit/x11background.h"
 #include "toolkit/x11frame.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -266,11 +267,18 @@ bool Form::event(QEvent* event)
 
 // The window system's late answer to a change that a newer one has followed is not passed on:
 // the window would take the older size for a moment, lay its controls out and paint at it, and
-// take the newer one with its answer again.
+// take the newer one with its answer again. Qt drops an expose of a window whose updates are
+// off, as they are while its paints wait for the next change of size; where the window manager
+// takes a while to resize it, the server's fill then stays where the window grew, and the part
+// a paint before the resize did not reach, until that next change. The backing store holds the
+// window as it was painted for the size it now has.
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Resize && event->spontaneous())
         return m_pace.staleAnswer(static_cast<QResizeEvent*>(event)->size());
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled()
+        && backingStore())
+        backingStore()->flush(QRegion(rect()), windowHandle());
     return QWidget::eventFilter(watched, event);
 }
 
