@@ -118,7 +118,10 @@ void runDesktop(const Options& options, const Desktop& desktop,
     const QStringList arguments = QStringList { options.sessionHelper, QStringLiteral("run"),
         QStringLiteral("--wm"), QLatin1String(desktop.session), QStringLiteral("--screen"),
         QStringLiteral("1280x1024"), QStringLiteral("--"), QCoreApplication::applicationFilePath() }
-        + measureArguments(options, false, true);
+        + measureArguments(options, false, true)
+        // Xwayland's root shows nothing of what the compositor shows.
+        + (desktop.kind == Kind::Wayland ? QStringList { QStringLiteral("--no-screen") }
+                                         : QStringList());
     if (auto figures = runPlatform(QStringLiteral("python3"), arguments, QStringLiteral("xcb"),
             QLatin1String(desktop.label), desktop.kind))
         platforms.push_back(std::move(*figures));

@@ -37,7 +37,7 @@ QStringList fittings(const Settings& settings)
 
 } // namespace
 
-std::vector<Figure> measureFitting(const Settings& settings)
+std::vector<Figure> measureFitting(const Settings& settings, bool copyScreen)
 {
     const QString folder = QCoreApplication::applicationDirPath();
     const QString child = folder + QStringLiteral("/sortbild-bench-fit");
@@ -45,7 +45,10 @@ std::vector<Figure> measureFitting(const Settings& settings)
     Collected collected;
     for (int run = 0; run < settings.fitRuns; ++run) {
         std::fprintf(stderr, "  fitting, run %d\n", run + 1);
-        const QList<QByteArray> lines = childLines(child, fittings(settings), {});
+        const QStringList arguments
+            = (copyScreen ? QStringList() : QStringList { QStringLiteral("--no-screen") })
+            + fittings(settings);
+        const QList<QByteArray> lines = childLines(child, arguments, {});
         collect(collected, lines);
         QTemporaryFile sizes;
         if (!sizes.open())
@@ -55,7 +58,7 @@ std::vector<Figure> measureFitting(const Settings& settings)
                 sizes.write(line + '\n');
         sizes.flush();
         collect(collected, childLines(bare, { QStringLiteral("steps"), sizes.fileName() }, {}));
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (copyScreen && QGuiApplication::platformName() == QLatin1String("xcb"))
             collect(
                 collected, childLines(bare, { QStringLiteral("frames"), sizes.fileName() }, {}));
     }

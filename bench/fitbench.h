@@ -10,7 +10,8 @@
 namespace bench {
 
 // Every fitting, fresh and in the state the bench leaves: growth from fitFrom to fitTo, the
-// shrink to fitBack, and the growth again straight from fitBack.
-std::vector<Figure> measureFitting(const Settings& settings);
+// shrink to fitBack, and the growth again straight from fitBack; the screen's pictures of each
+// where copyScreen.
+std::vector<Figure> measureFitting(const Settings& settings, bool copyScreen);
 
 } // namespace bench

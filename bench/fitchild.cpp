@@ -1,7 +1,10 @@
 // The child whose fittings the bench times: it starts as the program does, runs the builds its
 // arguments name, each from the state the one before left, and reports the figures of the
-// named ones and the sizes its window took, for the floor to step through.
-//   sortbild-bench-fit COUNT[:NAME]...    e.g. 650:fresh.grow 10:fresh.shrink 159 650:state.grow
+// named ones and the sizes its window took, for the floor to step through; under X a second
+// client judges the screen's pictures of the window during each named build, but where the
+// screen is not the server's own (--no-screen).
+//   sortbild-bench-fit [--no-screen] COUNT[:NAME]...
+//                                          e.g. 650:fresh.grow 10:fresh.shrink 159 650:state.grow
 #include "app/frmmain.h"
 #include "app/startup.h"
 #include "app/tests/drive.h"
@@ -157,7 +160,7 @@ void timedBuild(
     std::fflush(stdout);
 }
 
-void run(frmMain& form, const std::vector<Step>& steps)
+void run(frmMain& form, const std::vector<Step>& steps, bool copyScreen)
 {
     bench::waitExposed(form);
     bench::settle(500);
@@ -169,8 +172,9 @@ void run(frmMain& form, const std::vector<Step>& steps)
             watch->watch(static_cast<std::uint32_t>(form.winId()));
         else
             watch.reset();
-        probe = std::make_unique<bench::FrameProbe>();
-        if (!probe->connected())
+        if (copyScreen)
+            probe = std::make_unique<bench::FrameProbe>();
+        if (probe && !probe->connected())
             probe.reset();
     }
     for (const Step& step : steps) {
@@ -187,13 +191,18 @@ void run(frmMain& form, const std::vector<Step>& steps)
 int main(int argc, char** argv)
 {
     std::vector<Step> steps;
+    bool copyScreen = true;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--no-screen") {
+            copyScreen = false;
+            continue;
+        }
         const auto colon = argument.find(':');
         steps.push_back({ std::atoi(argument.c_str()),
             colon == std::string::npos ? std::string() : argument.substr(colon + 1) });
     }
-    return app::runProgram(argc, argv, [&steps](frmMain& form) {
-        QTimer::singleShot(0, &form, [&form, &steps] { run(form, steps); });
+    return app::runProgram(argc, argv, [&steps, copyScreen](frmMain& form) {
+        QTimer::singleShot(0, &form, [&form, &steps, copyScreen] { run(form, steps, copyScreen); });
     });
 }

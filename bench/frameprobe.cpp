@@ -160,16 +160,6 @@ FrameProbe::FrameProbe()
     s.x = s.connection.get();
     if (!s.x)
         return;
-    // Under a Wayland compositor the screen is the compositor's, and Xwayland's root shows
-    // none of it.
-    const char xwayland[] = "XWAYLAND";
-    const x11::Owned<xcb_query_extension_reply_t> onWayland(xcb_query_extension_reply(
-        s.x, xcb_query_extension(s.x, sizeof xwayland - 1, xwayland), nullptr));
-    if (onWayland && onWayland->present) {
-        s.connection.reset();
-        s.x = nullptr;
-        return;
-    }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(s.x)).data;
     s.root = screen->root;
     s.screen = QSize(screen->width_in_pixels, screen->height_in_pixels);

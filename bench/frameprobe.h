@@ -49,8 +49,7 @@ struct FrameFigures
 class FrameProbe
 {
 public:
-    // Connects to the display of DISPLAY; connected() says whether that worked and the screen
-    // is the X server's own, not a Wayland compositor's.
+    // Connects to the display of DISPLAY; connected() says whether that worked.
     FrameProbe();
     ~FrameProbe();
     FrameProbe(const FrameProbe&) = delete;

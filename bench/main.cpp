@@ -70,7 +70,7 @@ std::vector<bench::Figure> measureChildren(
         figures.push_back(bench::figureOf("close.during_sort_ms", bench::programVariant,
             bench::closeDuringSortMs(memoryChild, settings.closeRuns), true));
     }
-    const auto fitting = bench::measureFitting(settings);
+    const auto fitting = bench::measureFitting(settings, !options.noScreen);
     figures.insert(figures.end(), fitting.begin(), fitting.end());
     return figures;
 }
@@ -83,7 +83,7 @@ int measure(int argc, char** argv, const bench::Options& options)
     toolkit::applyDesignLook(application);
     const bench::Settings settings = bench::settingsFor(options.quick);
     if (options.fitOnly) {
-        printFigures(bench::measureFitting(settings));
+        printFigures(bench::measureFitting(settings, !options.noScreen));
         return 0;
     }
     std::vector<bench::Figure> figures;

@@ -23,6 +23,8 @@ Options parse(int argc, char** argv)
             options.skipLoaded = true;
         else if (argument == "--fit-only")
             options.fitOnly = true;
+        else if (argument == "--no-screen")
+            options.noScreen = true;
         else if (argument == "--burn" && more)
             options.burn = std::atoi(argv[++i]);
         else if (argument == "--program" && more)

@@ -12,6 +12,7 @@ struct Options
     bool loaded = false; // only the pauses, while busy workers hold the other cores
     bool skipLoaded = false;
     bool fitOnly = false; // only the fitting, under a window manager started for it
+    bool noScreen = false; // the X server's screen is not what is shown (Xwayland): no copies
     int burn = 0; // this process is the load: so many threads that spin until it is killed
     QString program; // the first-paint child
     QString xLabel = QStringLiteral("X11");
