@@ -16,6 +16,7 @@
 #include "bench/framelayouts.h"
 #include "bench/frameprobe.h"
 #include "bench/process.h"
+#include "bench/settings.h"
 #include "toolkit/look.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -216,10 +218,19 @@ int frames(BareWindow& bare, const char* path)
         const bench::FrameEdges edges = layouts.edges(face);
         probe.start();
         paceThrough(bare.window, sizes);
-        const bench::FrameFigures figures = bench::judgeFrames(probe.stop(), layouts.layouts(),
-            edges, face, layouts.row(), layouts.column(), probe.composited());
-        std::printf("figure fit.%s.frames_wrong_pct floor %.9g - 1\n", name, figures.wrongPct);
-        std::printf("figure fit.%s.frames_band_px floor %d - 1\n", name, figures.widestBand);
+        const auto end = std::chrono::steady_clock::now();
+        bench::settle(bench::landingMs);
+        const std::string floorName = std::string(name) + ".floor";
+        const bench::FittingFrames figures
+            = bench::judgeFitting(floorName.c_str(), probe.stop(), end, layouts.layouts(), edges,
+                face, layouts.row(), layouts.column(), probe.composited());
+        std::printf(
+            "figure fit.%s.frames_wrong_pct floor %.9g - 1\n", name, figures.during.wrongPct);
+        std::printf("figure fit.%s.frames_band_px floor %d - 1\n", name, figures.during.widestBand);
+        std::printf("figure fit.%s.frames_landing_wrong_pct floor %.9g - 1\n", name,
+            figures.landing.wrongPct);
+        std::printf("figure fit.%s.frames_landing_band_px floor %d - 1\n", name,
+            figures.landing.widestBand);
     });
 }
 

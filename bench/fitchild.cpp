@@ -15,6 +15,7 @@
 #include "bench/frameprobe.h"
 #include "bench/serverfigures.h"
 #include "bench/serverwatch.h"
+#include "bench/settings.h"
 #include "toolkit/surface.h"
 
 #include <QGuiApplication>
@@ -95,9 +96,12 @@ public:
         m_probe.start();
     }
 
-    bench::FrameFigures figures()
+    // The fitting has ended: the copies go on while the window lands.
+    bench::FittingFrames figures(const char* name)
     {
-        return bench::judgeFrames(m_probe.stop(), m_layouts.layouts(), m_edges, m_face,
+        const auto end = std::chrono::steady_clock::now();
+        bench::settle(bench::landingMs);
+        return bench::judgeFitting(name, m_probe.stop(), end, m_layouts.layouts(), m_edges, m_face,
             m_layouts.row(), m_layouts.column(), m_probe.composited());
     }
 
@@ -127,12 +131,14 @@ void timedBuild(
     drive::build(form, step.count);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (frames) {
-        const bench::FrameFigures pictures = frames->figures();
-        report(step, "frames_wrong_pct", pictures.wrongPct);
-        report(step, "frames_band_px", pictures.widestBand);
-        if (pictures.unjudged)
-            std::fprintf(stderr, "fit.%s: %d copies at a size of no layout\n", step.name.c_str(),
-                pictures.unjudged);
+        const bench::FittingFrames pictures = frames->figures(step.name.c_str());
+        report(step, "frames_wrong_pct", pictures.during.wrongPct);
+        report(step, "frames_band_px", pictures.during.widestBand);
+        report(step, "frames_landing_wrong_pct", pictures.landing.wrongPct);
+        report(step, "frames_landing_band_px", pictures.landing.widestBand);
+        if (const int unjudged = pictures.during.unjudged + pictures.landing.unjudged)
+            std::fprintf(
+                stderr, "fit.%s: %d copies at a size of no layout\n", step.name.c_str(), unjudged);
     }
 
     report(step, "seconds", seconds);

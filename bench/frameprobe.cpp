@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -276,7 +277,7 @@ const FrameLook* lookAt(const FrameCapture& capture, QPoint origin)
 // the windows, the whole layout of one of the sizes the window had just before.
 FrameFigures judgeFrames(const std::vector<FrameCapture>& captures,
     const std::vector<FrameLayout>& layouts, const FrameEdges& edges, std::uint32_t face, int row,
-    int column, bool composited)
+    int column, bool composited, Clock::time_point from, std::vector<int>* bands)
 {
     std::map<std::pair<int, int>, const FrameLayout*> bySize;
     for (const FrameLayout& layout : layouts)
@@ -305,7 +306,11 @@ FrameFigures judgeFrames(const std::vector<FrameCapture>& captures,
                     band = band < 0 ? other : std::min(band, other);
         }
         const Clock::duration span = captures[i + 1].at - capture.at;
-        if (band < 0) {
+        if (bands)
+            bands->push_back(band);
+        if (capture.at < from) {
+            // Only where the window was.
+        } else if (band < 0) {
             ++figures.unjudged;
         } else {
             judged += span;
@@ -324,6 +329,57 @@ FrameFigures judgeFrames(const std::vector<FrameCapture>& captures,
         figures.wrongPct = 100.0 * std::chrono::duration<double>(wrong).count()
             / std::chrono::duration<double>(judged).count();
     return figures;
+}
+
+void writeFrames(
+    std::FILE* file, const std::vector<FrameCapture>& captures, const std::vector<int>& bands)
+{
+    const auto runs = [file](const std::vector<std::uint32_t>& pixels) {
+        for (std::size_t i = 0; i < pixels.size();) {
+            std::size_t end = i;
+            while (end < pixels.size() && pixels[end] == pixels[i])
+                ++end;
+            std::fprintf(file, " %06x*%zu", pixels[i], end - i);
+            i = end;
+        }
+    };
+    for (std::size_t i = 0; i < captures.size(); ++i) {
+        const FrameCapture& capture = captures[i];
+        std::fprintf(file, "%.3f %dx%d at %d,%d band %d row",
+            std::chrono::duration<double, std::milli>(capture.at - captures.front().at).count(),
+            capture.size.width(), capture.size.height(), capture.now.origin.x(),
+            capture.now.origin.y(), i < bands.size() ? bands[i] : -1);
+        runs(capture.now.row);
+        std::fprintf(file, " column");
+        runs(capture.now.column);
+        std::fprintf(file, "\n");
+    }
+}
+
+FittingFrames judgeFitting(const char* name, const std::vector<FrameCapture>& captures,
+    Clock::time_point end, const std::vector<FrameLayout>& layouts, const FrameEdges& edges,
+    std::uint32_t face, int row, int column, bool composited)
+{
+    const auto ended = std::find_if(captures.begin(), captures.end(),
+        [end](const FrameCapture& capture) { return capture.at >= end; });
+    // The copy just after the end closes the time of the last copy before it.
+    const std::vector<FrameCapture> during(
+        captures.begin(), ended == captures.end() ? ended : ended + 1);
+    FittingFrames result;
+    result.during = judgeFrames(during, layouts, edges, face, row, column, composited);
+    std::vector<int> bands;
+    result.landing
+        = judgeFrames(captures, layouts, edges, face, row, column, composited, end, &bands);
+    if (const char* path = std::getenv("SORTBILD_BENCH_FRAMES"); path && *path)
+        if (std::FILE* file = std::fopen(path, "a")) {
+            std::fprintf(file, "fitting %s, ends at %.3f\n", name,
+                captures.empty()
+                    ? 0.0
+                    : std::chrono::duration<double, std::milli>(end - captures.front().at).count());
+            writeFrames(file, captures, bands);
+            std::fclose(file);
+        }
+    return result;
 }
 
 } // namespace bench

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -77,10 +78,29 @@ struct FrameEdges
     int left = -1, right = -1; // from the frame's left and right edges inwards; -1: none
 };
 
+// The figures of a fitting, while its sizes went out and after its last one, and the copies
+// written to the file that SORTBILD_BENCH_FRAMES names (appended to), if any.
+struct FittingFrames
+{
+    FrameFigures during, landing;
+};
+
 // The copies of one fitting judged against the layouts of its sizes; each copy stands for the
-// time until the next.
+// time until the next. Copies taken before from count only as the sizes and places the window
+// had before; bands, where given, gets each copy's widest band, -1 where it was not judged.
 FrameFigures judgeFrames(const std::vector<FrameCapture>& captures,
     const std::vector<FrameLayout>& layouts, const FrameEdges& edges, std::uint32_t face, int row,
-    int column, bool composited);
+    int column, bool composited, std::chrono::steady_clock::time_point from = {},
+    std::vector<int>* bands = nullptr);
+
+// The copies as text, one a line, for a person to read what was wrong: the milliseconds since
+// the first copy, the size, the widest band, and the row and the column as runs of colour.
+void writeFrames(
+    std::FILE* file, const std::vector<FrameCapture>& captures, const std::vector<int>& bands);
+
+// The fitting's copies judged up to its end and after it; name heads the copies in the file.
+FittingFrames judgeFitting(const char* name, const std::vector<FrameCapture>& captures,
+    std::chrono::steady_clock::time_point end, const std::vector<FrameLayout>& layouts,
+    const FrameEdges& edges, std::uint32_t face, int row, int column, bool composited);
 
 } // namespace bench

@@ -4,6 +4,10 @@
 
 namespace bench {
 
+// How long the frame probe goes on copying after a fitting's last size has gone out, for the
+// picture of the size the window lands at.
+constexpr int landingMs = 100;
+
 struct Settings
 {
     int sortCount = 650; // values of the sets the sorts run on

@@ -75,6 +75,11 @@ void addFitRows(std::vector<Row>& rows, const std::string& name, const std::stri
         "%", Goal::AtMost, 5, xScreens);
     add("frames_band_px", "widest band or offset of a wrong picture", "px", Goal::AtMost, 2,
         xScreens);
+    add("frames_landing_wrong_pct",
+        text("the same in the %d ms after the last size went out", bench::landingMs), "%",
+        Goal::AtMost, 5, xScreens);
+    add("frames_landing_band_px", "widest band of a wrong picture then", "px", Goal::AtMost, 2,
+        xScreens);
     add("turns_per_s", "turns a second", "/s", Goal::None, 0, fits);
     add("surface_resizes_per_change", "surface resizes per changed pixel value", "", Goal::AtMost,
         1, fits);
