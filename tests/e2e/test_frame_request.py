@@ -5,11 +5,11 @@
 # the start places the window once and for all.
 # rows: openbox xfwm4
 import ctypes
-import ctypes.util
 import threading
 import time
 
 import harness
+import xsession
 
 SUBSTRUCTURE_NOTIFY = 1 << 19
 STRUCTURE_NOTIFY = 1 << 17
@@ -48,48 +48,18 @@ class FrameWatch:
             self.ready.set()
 
     def _watch(self, display):
-        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x.XPending.argtypes = [ctypes.c_void_p]
-        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x.XFree.argtypes = [ctypes.c_void_p]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        x.XGetWindowProperty.argtypes = [
-            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
-            ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        xlib = xsession.Xlib(display)
+        x, dpy = xlib.lib, xlib.dpy
         # A window may be gone before it is looked at; its errors are no news here.
         handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
         self.ignore = handler_type(lambda *_: 0)
         x.XSetErrorHandler.argtypes = [handler_type]
         x.XSetErrorHandler(self.ignore)
-        dpy = x.XOpenDisplay(display.encode())
-        if not dpy:
-            raise harness.HarnessError(f"cannot open display {display}")
-        extents_atom = x.XInternAtom(dpy, b"_NET_FRAME_EXTENTS", 0)
+        extents_atom = xlib.atom(b"_NET_FRAME_EXTENTS")
 
         def extents(window):
-            kind, form, count, after = (ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(),
-                                        ctypes.c_ulong())
-            data = ctypes.c_void_p()
-            if x.XGetWindowProperty(dpy, window, extents_atom, 0, 4, 0, 0, ctypes.byref(kind),
-                                    ctypes.byref(form), ctypes.byref(count),
-                                    ctypes.byref(after), ctypes.byref(data)) != 0:
-                return None
-            values = None
-            if data.value and form.value == 32 and count.value == 4:
-                values = list(ctypes.cast(data, ctypes.POINTER(ctypes.c_long))[:4])
-            if data.value:
-                x.XFree(data)
-            return values
+            values = xlib.longs(window, extents_atom, 4)
+            return values if values and len(values) == 4 else None
 
         root = x.XDefaultRootWindow(dpy)
         x.XSelectInput(dpy, root, SUBSTRUCTURE_NOTIFY)
@@ -119,7 +89,7 @@ class FrameWatch:
                     if seen is not None and seen[key] is None:
                         seen[key] = seen["extents"] or []
             time.sleep(0.001)
-        x.XCloseDisplay(dpy)
+        xlib.close()
 
 
 def test(binary, checks, wm):

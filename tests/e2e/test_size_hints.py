@@ -36,18 +36,8 @@ class HintsSpy:
         self.on_change = on_change
         self.x = xsession.Xlib(app.display)
         lib = self.x.lib
-        lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        lib.XPending.argtypes = [ctypes.c_void_p]
-        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        lib.XGetWindowProperty.argtypes = [
-            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
-            ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-        lib.XFree.argtypes = [ctypes.c_void_p]
         self.window = int(app.window)
-        self.atom = lib.XInternAtom(self.x.dpy, b"WM_NORMAL_HINTS", 0)
+        self.atom = self.x.atom(b"WM_NORMAL_HINTS")
         lib.XSelectInput(self.x.dpy, self.window, PROPERTY_CHANGE_MASK)
         lib.XSync(self.x.dpy, 0)
         self.running = True
@@ -70,16 +60,7 @@ class HintsSpy:
             select.select([fd], [], [], 0.05)
 
     def _limits(self):
-        lib = self.x.lib
-        kind, unit = ctypes.c_ulong(), ctypes.c_int()
-        count, rest, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        lib.XGetWindowProperty(self.x.dpy, self.window, self.atom, 0, 18, 0, 0,
-                               ctypes.byref(kind), ctypes.byref(unit), ctypes.byref(count),
-                               ctypes.byref(rest), ctypes.byref(data))
-        if not data.value:
-            return {}
-        items = ctypes.cast(data, ctypes.POINTER(ctypes.c_long))[:count.value]
-        lib.XFree(data)
+        items = self.x.longs(self.window, self.atom, 18) or []
         if len(items) < 9:
             return {}
         flags = items[0]

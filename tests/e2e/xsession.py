@@ -142,7 +142,8 @@ def _die_with_parent():
 
 class Xlib:
     """The few libX11 calls that xprop and xdotool cannot make: windows placed and typed by
-    their properties (a probe, a test's panel) and a look at who owns a selection."""
+    their properties (a probe, a test's panel), a look at who owns a selection, and a second
+    client's events and property reads as a window manager makes them."""
 
     def __init__(self, display):
         self.lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -167,6 +168,16 @@ class Xlib:
                                         ctypes.c_void_p, ctypes.c_int]
         lib.XFlush.argtypes = [ctypes.c_void_p]
         lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        lib.XPending.argtypes = [ctypes.c_void_p]
+        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        lib.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+            ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        lib.XFree.argtypes = [ctypes.c_void_p]
         lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.dpy = lib.XOpenDisplay(display.encode())
         if not self.dpy:
@@ -198,6 +209,26 @@ class Xlib:
     def destroy(self, window):
         self.lib.XDestroyWindow(self.dpy, window)
         self.lib.XSync(self.dpy, 0)
+
+    def atom(self, name):
+        return self.lib.XInternAtom(self.dpy, name, 0)
+
+    def longs(self, window, atom, most):
+        """Up to `most` 32-bit items of a window's property, or None where it has none (or the
+        window is gone)."""
+        kind, form, count, after = (ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(),
+                                    ctypes.c_ulong())
+        data = ctypes.c_void_p()
+        if self.lib.XGetWindowProperty(self.dpy, window, atom, 0, most, 0, 0, ctypes.byref(kind),
+                                       ctypes.byref(form), ctypes.byref(count),
+                                       ctypes.byref(after), ctypes.byref(data)) != 0:
+            return None
+        items = None
+        if data.value and form.value == 32:
+            items = list(ctypes.cast(data, ctypes.POINTER(ctypes.c_long))[:count.value])
+        if data.value:
+            self.lib.XFree(data)
+        return items
 
     def compositing(self):
         atom = self.lib.XInternAtom(self.dpy, b"_NET_WM_CM_S0", 0)
