@@ -489,6 +489,16 @@ class XSession:
             self._wait(lambda: self._framed(xlib), "a frame around a probe window")
         finally:
             xlib.close()
+        if self.wm in COMPOSITORS:
+            self._spend_first_fake_input()
+
+    def _spend_first_fake_input(self):
+        """Xwayland 24.1 with libei hands the first XTEST event to an emulated-input service;
+        where there is none it falls back to plain XTEST and loses that one event on the way
+        (a click then lands as a lone release, and the count field is never focused). A key
+        release of a key that is up does nothing, so that loss costs the tests nothing."""
+        subprocess.run(["xdotool", "keyup", "Shift_L"], env=self.env, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=30)
 
     def _framed(self, xlib, patience=2.0):
         """Maps a probe window and waits a while for its frame. A window mapped in the moment
