@@ -13,11 +13,11 @@ for a frame or two; the events are queued by the X server for this connection wh
 them at once or not, so none is lost.
 """
 import ctypes
-import ctypes.util
 import select
 import time
 
 import harness
+import xsession
 
 c_int, c_long, c_ulong, c_void_p = ctypes.c_int, ctypes.c_long, ctypes.c_ulong, ctypes.c_void_p
 
@@ -46,34 +46,6 @@ class Event(ctypes.Union):
                 ("pad", c_long * 24)]
 
 
-def _libx11():
-    lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    signatures = {
-        "XOpenDisplay": (c_void_p, [ctypes.c_char_p]),
-        "XDefaultRootWindow": (c_ulong, [c_void_p]),
-        "XConnectionNumber": (c_int, [c_void_p]),
-        "XSelectInput": (c_int, [c_void_p, c_ulong, c_long]),
-        "XQueryTree": (c_int, [c_void_p, c_ulong, ctypes.POINTER(c_ulong),
-                               ctypes.POINTER(c_ulong), ctypes.POINTER(c_void_p),
-                               ctypes.POINTER(ctypes.c_uint)]),
-        "XGetGeometry": (c_int, [c_void_p, c_ulong, ctypes.POINTER(c_ulong),
-                                 ctypes.POINTER(c_int), ctypes.POINTER(c_int),
-                                 ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint),
-                                 ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint)]),
-        "XInternAtom": (c_ulong, [c_void_p, ctypes.c_char_p, c_int]),
-        "XSendEvent": (c_int, [c_void_p, c_ulong, c_int, c_long, ctypes.POINTER(Event)]),
-        "XPending": (c_int, [c_void_p]),
-        "XNextEvent": (c_int, [c_void_p, ctypes.POINTER(Event)]),
-        "XSync": (c_int, [c_void_p, c_int]),
-        "XFree": (c_int, [c_void_p]),
-        "XCloseDisplay": (c_int, [c_void_p]),
-    }
-    for name, (result, arguments) in signatures.items():
-        function = getattr(lib, name)
-        function.restype, function.argtypes = result, arguments
-    return lib
-
-
 class Watch:
     """The window's ConfigureNotify events from the moment the block starts.
 
@@ -82,7 +54,7 @@ class Watch:
     date from their events in the order the server sent them."""
 
     def __init__(self, display, window):
-        self.lib = _libx11()
+        self.lib = xsession.libx11()
         self.dpy = self.lib.XOpenDisplay(display.encode())
         if not self.dpy:
             raise harness.HarnessError(f"cannot open display {display}")

@@ -140,45 +140,55 @@ def _die_with_parent():
     libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
+def libx11():
+    """libX11 with the prototypes of every call the tests make through it. Structures are
+    handed over by reference (ctypes.byref), as pointers without a type."""
+    lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    c_int, c_long, c_ulong, c_uint, c_void_p = (ctypes.c_int, ctypes.c_long, ctypes.c_ulong,
+                                                ctypes.c_uint, ctypes.c_void_p)
+    p = ctypes.POINTER
+    signatures = {
+        "XOpenDisplay": (c_void_p, [ctypes.c_char_p]),
+        "XCloseDisplay": (c_int, [c_void_p]),
+        "XConnectionNumber": (c_int, [c_void_p]),
+        "XDefaultRootWindow": (c_ulong, [c_void_p]),
+        "XCreateSimpleWindow": (c_ulong, [c_void_p, c_ulong, c_int, c_int, c_uint, c_uint,
+                                          c_uint, c_ulong, c_ulong]),
+        "XStoreName": (c_int, [c_void_p, c_ulong, ctypes.c_char_p]),
+        "XMapWindow": (c_int, [c_void_p, c_ulong]),
+        "XDestroyWindow": (c_int, [c_void_p, c_ulong]),
+        "XQueryTree": (c_int, [c_void_p, c_ulong, p(c_ulong), p(c_ulong), p(c_void_p),
+                               p(c_uint)]),
+        "XGetGeometry": (c_int, [c_void_p, c_ulong, p(c_ulong), p(c_int), p(c_int), p(c_uint),
+                                 p(c_uint), p(c_uint), p(c_uint)]),
+        "XInternAtom": (c_ulong, [c_void_p, ctypes.c_char_p, c_int]),
+        "XGetSelectionOwner": (c_ulong, [c_void_p, c_ulong]),
+        "XChangeProperty": (c_int, [c_void_p, c_ulong, c_ulong, c_ulong, c_int, c_int, c_void_p,
+                                    c_int]),
+        "XGetWindowProperty": (c_int, [c_void_p, c_ulong, c_ulong, c_long, c_long, c_int,
+                                       c_ulong, p(c_ulong), p(c_int), p(c_ulong), p(c_ulong),
+                                       p(c_void_p)]),
+        "XSelectInput": (c_int, [c_void_p, c_ulong, c_long]),
+        "XSendEvent": (c_int, [c_void_p, c_ulong, c_int, c_long, c_void_p]),
+        "XPending": (c_int, [c_void_p]),
+        "XNextEvent": (c_int, [c_void_p, c_void_p]),
+        "XFlush": (c_int, [c_void_p]),
+        "XSync": (c_int, [c_void_p, c_int]),
+        "XFree": (c_int, [c_void_p]),
+    }
+    for name, (result, arguments) in signatures.items():
+        function = getattr(lib, name)
+        function.restype, function.argtypes = result, arguments
+    return lib
+
+
 class Xlib:
     """The few libX11 calls that xprop and xdotool cannot make: windows placed and typed by
     their properties (a probe, a test's panel), a look at who owns a selection, and a second
     client's events and property reads as a window manager makes them."""
 
     def __init__(self, display):
-        self.lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        lib = self.lib
-        lib.XOpenDisplay.restype = ctypes.c_void_p
-        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        lib.XDefaultRootWindow.restype = ctypes.c_ulong
-        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        lib.XCreateSimpleWindow.restype = ctypes.c_ulong
-        lib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                            ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                                            ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
-        lib.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
-        lib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        lib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        lib.XInternAtom.restype = ctypes.c_ulong
-        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        lib.XGetSelectionOwner.restype = ctypes.c_ulong
-        lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        lib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                        ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                        ctypes.c_void_p, ctypes.c_int]
-        lib.XFlush.argtypes = [ctypes.c_void_p]
-        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        lib.XPending.argtypes = [ctypes.c_void_p]
-        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        lib.XGetWindowProperty.argtypes = [
-            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
-            ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-        lib.XFree.argtypes = [ctypes.c_void_p]
-        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.lib = lib = libx11()
         self.dpy = lib.XOpenDisplay(display.encode())
         if not self.dpy:
             raise XSessionError(f"cannot open display {display}")
@@ -196,11 +206,10 @@ class Xlib:
 
     def set_property(self, window, name, kind, values):
         """A property of 32-bit items: atoms named by bytes, or whole numbers."""
-        atom = lambda n: self.lib.XInternAtom(self.dpy, n, 0)
-        items = [atom(v) if isinstance(v, bytes) else v for v in values]
+        items = [self.atom(v) if isinstance(v, bytes) else v for v in values]
         data = (ctypes.c_long * len(items))(*items)
-        self.lib.XChangeProperty(self.dpy, window, atom(name), atom(kind), 32, 0, data,
-                                 len(items))
+        self.lib.XChangeProperty(self.dpy, window, self.atom(name), self.atom(kind), 32, 0,
+                                 data, len(items))
 
     def map(self, window):
         self.lib.XMapWindow(self.dpy, window)
@@ -231,8 +240,7 @@ class Xlib:
         return items
 
     def compositing(self):
-        atom = self.lib.XInternAtom(self.dpy, b"_NET_WM_CM_S0", 0)
-        return self.lib.XGetSelectionOwner(self.dpy, atom) != 0
+        return self.lib.XGetSelectionOwner(self.dpy, self.atom(b"_NET_WM_CM_S0")) != 0
 
     def close(self):
         self.lib.XCloseDisplay(self.dpy)
