@@ -128,10 +128,10 @@ std::optional<FrameClock::Ms> Form::present(DisplayPace::Occasion occasion)
         return {};
     }
     const QRect wanted = wantedGeometry();
-    const QSize sentSize = m_pace.sentSize();
+    const QRect sent(m_pace.sentPlace(), m_pace.sentSize());
     const DisplayPace::Decision decision = m_pace.decide(m_clock->now(), occasion, wanted);
     if (decision.step == DisplayPace::Step::Send)
-        send(wanted, sentSize);
+        send(wanted, sent);
     else if (decision.step != DisplayPace::Step::Idle)
         m_clock->callAfter(decision.after, [this] { frameEnded(); });
     followPaintHold();
@@ -140,10 +140,16 @@ std::optional<FrameClock::Ms> Form::present(DisplayPace::Occasion occasion)
     return decision.after;
 }
 
-void Form::send(const QRect& wanted, QSize sentSize)
+// A change of size in place is one frame under a compositor that shows finished frames only.
+// One that moves the window too is not: Mutter shows a window moved while its frame was
+// unfinished only at the next frame after it, however long the window then rests.
+void Form::send(const QRect& wanted, const QRect& sent)
 {
-    if (wanted.size() != sentSize)
+    if (wanted.size() != sent.size()) {
         ++m_pixelResizes;
+        if (m_frameSync && wanted.topLeft() == sent.topLeft())
+            m_frameSync->begin();
+    }
     ++m_pixelGeometryChanges;
     placeWithin(wanted.translated(m_frame.left(), m_frame.top()));
 }
@@ -182,6 +188,7 @@ void Form::setVisible(bool visible)
         // foretold a resize handle that it never gets (openbox: 4 px at the bottom).
         const QSize client = wantedGeometry().size();
         sendSizeLimits(client, client);
+        m_frameSync = FrameSync::attach(winId());
         if (const std::optional<QMargins> frame = foretellFrame(winId())) {
             m_frameForetold = true;
             takeFrame(*frame, false);
@@ -274,12 +281,32 @@ bool Form::event(QEvent* event)
 // window as it was painted for the size it now has.
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Resize && event->spontaneous())
-        return m_pace.staleAnswer(static_cast<QResizeEvent*>(event)->size());
+    if (watched == windowHandle() && event->type() == QEvent::Resize && event->spontaneous()) {
+        const QSize reported = static_cast<QResizeEvent*>(event)->size();
+        if (m_pace.staleAnswer(reported))
+            return true;
+        if (reported == size())
+            finishFrame();
+    }
     if (event->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled()
         && backingStore())
         backingStore()->flush(QRegion(rect()), windowHandle());
     return QWidget::eventFilter(watched, event);
+}
+
+// The window has its new size at the server: its picture for that size goes there whole before
+// the frame counts as finished. The picture was painted as the size went out, or is painted now;
+// a size of the window manager's own is finished once painted, by the frame's time limit.
+void Form::finishFrame()
+{
+    if (!m_frameSync || !m_frameSync->begun())
+        return;
+    QBackingStore* store = backingStore();
+    if (store && store->size() == size())
+        store->flush(QRegion(rect()), windowHandle());
+    else if (updatesEnabled())
+        repaint();
+    m_frameSync->finish();
 }
 
 void Form::follow(GeometryRules::Follow follow)

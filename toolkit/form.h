@@ -6,6 +6,7 @@
 #include "toolkit/frameclock.h"
 #include "toolkit/geometryrules.h"
 #include "toolkit/twips.h"
+#include "toolkit/x11framesync.h"
 
 #include <QMargins>
 #include <QWidget>
@@ -102,9 +103,10 @@ private:
     void setOuterEdge(float TwipRect::*edge, float twips);
     QRect wantedGeometry() const;
     std::optional<FrameClock::Ms> present(DisplayPace::Occasion occasion);
-    void send(const QRect& wanted, QSize sentSize);
+    void send(const QRect& wanted, const QRect& sent);
     void followPaintHold();
     void placeWithin(const QRect& client);
+    void finishFrame();
     void sendSizeLimits(QSize minimum, QSize maximum);
     void followStateRequest(Qt::WindowState state);
     GeometryRules::Window window() const;
@@ -120,6 +122,7 @@ private:
     GeometryRules m_rules;
     std::unique_ptr<FrameClock> m_clock;
     DisplayPace m_pace; // what was sent, and when the next change goes
+    std::unique_ptr<FrameSync> m_frameSync; // where a compositor shows finished frames only
     bool m_frameForetold = false; // the window manager's answer, until Qt learns the frame
     bool m_loaded = false;
     bool m_closeRequested = false;
