@@ -128,10 +128,11 @@ std::optional<FrameClock::Ms> Form::present(DisplayPace::Occasion occasion)
         return {};
     }
     const QRect wanted = wantedGeometry();
-    const QRect sent(m_pace.sentPlace(), m_pace.sentSize());
+    const QPoint sentPlace = m_pace.sentPlace();
+    const QSize sentSize = m_pace.sentSize();
     const DisplayPace::Decision decision = m_pace.decide(m_clock->now(), occasion, wanted);
     if (decision.step == DisplayPace::Step::Send)
-        send(wanted, sent);
+        send(wanted, sentPlace, sentSize);
     else if (decision.step != DisplayPace::Step::Idle)
         m_clock->callAfter(decision.after, [this] { frameEnded(); });
     followPaintHold();
@@ -143,11 +144,11 @@ std::optional<FrameClock::Ms> Form::present(DisplayPace::Occasion occasion)
 // A change of size in place is one frame under a compositor that shows finished frames only.
 // One that moves the window too is not: Mutter shows a window moved while its frame was
 // unfinished only at the next frame after it, however long the window then rests.
-void Form::send(const QRect& wanted, const QRect& sent)
+void Form::send(const QRect& wanted, QPoint sentPlace, QSize sentSize)
 {
-    if (wanted.size() != sent.size()) {
+    if (wanted.size() != sentSize) {
         ++m_pixelResizes;
-        if (m_frameSync && wanted.topLeft() == sent.topLeft())
+        if (m_frameSync && wanted.topLeft() == sentPlace)
             m_frameSync->begin();
     }
     ++m_pixelGeometryChanges;

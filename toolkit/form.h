@@ -9,6 +9,9 @@
 #include "toolkit/x11framesync.h"
 
 #include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -103,7 +106,7 @@ private:
     void setOuterEdge(float TwipRect::*edge, float twips);
     QRect wantedGeometry() const;
     std::optional<FrameClock::Ms> present(DisplayPace::Occasion occasion);
-    void send(const QRect& wanted, const QRect& sent);
+    void send(const QRect& wanted, QPoint sentPlace, QSize sentSize);
     void followPaintHold();
     void placeWithin(const QRect& client);
     void finishFrame();
