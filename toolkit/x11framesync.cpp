@@ -100,6 +100,11 @@ std::unique_ptr<FrameSync> FrameSync::attach(WId window)
     const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection, &xcb_sync_id);
     if (!sync || !sync->present)
         return {};
+    // A window manager that reads the extended counter says so by the frame notices it sends,
+    // as GTK asks it; under one that does not (KWin), a finished frame would only flush the
+    // window once more.
+    if (!x11::managerSupports(connection, x11::atom(connection, "_NET_WM_FRAME_DRAWN")))
+        return {};
     auto state = std::make_unique<State>();
     state->connection = connection;
     state->window = static_cast<xcb_window_t>(window);

@@ -13,7 +13,8 @@ class FrameSync
 {
 public:
     // Attached to the window before it is mapped, beside the counter Qt answers the window
-    // manager's own resizes on; none where the platform is not X11 or Qt has no counter there.
+    // manager's own resizes on; none where the platform is not X11, Qt has no counter there or
+    // the window manager does not offer frame notices (_NET_WM_FRAME_DRAWN).
     static std::unique_ptr<FrameSync> attach(WId window);
     ~FrameSync();
     FrameSync(const FrameSync&) = delete;

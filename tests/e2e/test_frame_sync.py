@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-# The frame-sync counter a compositor shows finished frames by: the window offers the extended
-# counter beside Qt's, a second client sampling it through Build 650 and Build 10 sees it only
-# count up, a frame begun and finished at each size, and it is never left mid-frame, which
-# would hold the window's picture under Mutter.
-# rows: openbox mutter
+# The frame-sync counter a compositor shows finished frames by: under Mutter, which offers frame
+# notices, the window offers the extended counter beside Qt's, a second client sampling it
+# through Build 650 and Build 10 sees it only count up, a frame begun and finished at each size,
+# and it is never left mid-frame, which would hold the window's picture there. Under a window
+# manager without them (openbox, KWin) the window keeps Qt's counter alone.
+# rows: mutter openbox kwin
 import ctypes
 import threading
 import time
@@ -75,7 +76,13 @@ def test(binary, checks, row):
     with harness.App(binary, f"frame-sync-{row}", wm=row) as app:
         x = xsession.Xlib(app.display)
         counters = x.longs(int(app.window), x.atom(b"_NET_WM_SYNC_REQUEST_COUNTER"), 4) or []
+        notices = x.atom(b"_NET_WM_FRAME_DRAWN") in (x.longs(x.lib.XDefaultRootWindow(x.dpy),
+                                                             x.atom(b"_NET_SUPPORTED"), 4096) or [])
         x.close()
+        if not notices:
+            checks.check("without frame notices the window offers Qt's counter alone",
+                         len(counters) == 1, f"counters {counters}")
+            return
         if not checks.check("the window offers Qt's counter and the extended one",
                             len(counters) == 2, f"counters {counters}"):
             return
