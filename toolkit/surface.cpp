@@ -196,11 +196,20 @@ void Surface::paintEvent(QPaintEvent* event)
     fitImage();
     m_pace.shown(m_clock->now());
     QPainter painter(this);
-    const QRect area = event->rect() & QRect(QPoint(), m_area);
-    if (isIndexed(m_image))
-        paintIndexed(painter, area);
-    else
-        painter.drawImage(area, m_image, area);
+    const QRect shown(QPoint(), m_area);
+    // Each changed rectangle on its own, clipped to itself: the bounding rectangle of two points
+    // far apart would be looked up whole, and Qt draws into a clip of several rectangles by its
+    // general path, which holds a span list for every strip it draws.
+    for (const QRect& changed : event->region()) {
+        const QRect area = changed & shown;
+        if (area.isEmpty())
+            continue;
+        painter.setClipRect(area);
+        if (isIndexed(m_image))
+            paintIndexed(painter, area);
+        else
+            painter.drawImage(area, m_image, area);
+    }
 }
 
 // Qt draws an indexed image through a general path at several times the cost of a 32-bit
