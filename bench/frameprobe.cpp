@@ -242,8 +242,10 @@ struct Judge
             run = expected(layout, at, pixels[static_cast<std::size_t>(i)]) ? 0 : run + 1;
             longest = std::max(longest, run);
         }
-        // Beyond an earlier size, the compositor shows that size's frame, not the face colour
-        // that the server fills a larger window with.
+        // Beyond an earlier, smaller size, the compositor shows that size's frame, not the face
+        // colour that the server fills the larger window with now. Beyond an earlier, larger
+        // one the window is no more, and the frame there may look like anything (Mutter 48's
+        // is the window's own face colour).
         if (endsThere && inside < static_cast<int>(pixels.size())
             && pixels[static_cast<std::size_t>(inside)] == face)
             return -1;
@@ -251,10 +253,13 @@ struct Judge
     }
 
     // The widest wrong run of the look against the layout; -1 where the layout cannot be it.
-    int band(const FrameLayout& layout, const FrameLook& look, bool earlier) const
+    // earlier: the layout of a size the window had before it had this one, now.
+    int band(const FrameLayout& layout, const FrameLook& look, bool earlier, QSize now = {}) const
     {
-        const int across = strip(layout, look.row, layout.size.width(), true, earlier);
-        const int down = strip(layout, look.column, layout.size.height(), false, earlier);
+        const int across = strip(layout, look.row, layout.size.width(), true,
+            earlier && layout.size.width() < now.width());
+        const int down = strip(layout, look.column, layout.size.height(), false,
+            earlier && layout.size.height() < now.height());
         if (across < 0 || down < 0)
             return -1;
         return std::max(across, down);
@@ -302,7 +307,7 @@ FrameFigures judgeFrames(const std::vector<FrameCapture>& captures,
             const FrameLayout* layout = layoutOf(before.size);
             const FrameLook* look = lookAt(capture, before.origin);
             if (composited && band != 0 && layout && look)
-                if (const int other = judge.band(*layout, *look, true); other >= 0)
+                if (const int other = judge.band(*layout, *look, true, capture.size); other >= 0)
                     band = band < 0 ? other : std::min(band, other);
         }
         const Clock::duration span = captures[i + 1].at - capture.at;
