@@ -21,8 +21,10 @@ namespace toolkit {
 #ifdef SORTBILD_HAVE_XCB_SYNC
 namespace {
 // A frame the window manager or the window never finishes, a hidden window's say, lets the
-// window be shown again after this long.
-constexpr int unfinishedMs = 100;
+// window be shown again after this long: longer than Mutter takes to answer a size on a busy
+// machine (up to 90 ms seen, the program built with the sanitizers), short enough not to look
+// stuck.
+constexpr int unfinishedMs = 250;
 
 xcb_sync_int64_t syncValue(std::uint64_t value)
 {

@@ -22,8 +22,8 @@ public:
 
     // A change of size goes out next: what the window shows is not its frame until finish().
     void begin();
-    // The window's picture for the size it has is on the server. A frame left unfinished for
-    // longer than a few frames finishes by itself, so nothing can freeze the window's picture.
+    // The window's picture for the size it has is on the server. A frame left unfinished for a
+    // quarter of a second finishes by itself, so nothing can freeze the window's picture.
     void finish();
     bool begun() const;
 

@@ -13,9 +13,10 @@ import harness
 import xsession
 
 BUILDS = ((650, 10), (10, 10))  # the count, and the fewest sizes it shows in place
-# A frame the window's answer does not finish finishes by itself after 100 ms; one that took
-# that long was not finished by the answer to its size.
-LONGEST_FRAME = 0.08
+# A frame the window's answer does not finish finishes by itself after 250 ms; one that took
+# that long was not finished by the answer to its size. The answers take 3 to 6 ms on a quiet
+# machine, up to 90 with the sanitizers and the other tests beside.
+LONGEST_FRAME = 0.2
 
 
 class XSyncValue(ctypes.Structure):
