@@ -37,7 +37,7 @@ class CounterSpy:
         self.ext.XSyncInitialize(ctypes.c_void_p(self.x.dpy), ctypes.byref(major),
                                  ctypes.byref(minor))
         self.counter = counter
-        self.values = []
+        self.values, self.times = [], []  # each change of the value, and when it was seen
         self.running = False
         self.reader = None
 
