@@ -253,13 +253,13 @@ struct Judge
     }
 
     // The widest wrong run of the look against the layout; -1 where the layout cannot be it.
-    // earlier: the layout of a size the window had before it had this one, now.
-    int band(const FrameLayout& layout, const FrameLook& look, bool earlier, QSize now = {}) const
+    // now: the window's size where the layout is of a size it had before; none for its own.
+    int band(const FrameLayout& layout, const FrameLook& look, QSize now = {}) const
     {
-        const int across = strip(layout, look.row, layout.size.width(), true,
-            earlier && layout.size.width() < now.width());
-        const int down = strip(layout, look.column, layout.size.height(), false,
-            earlier && layout.size.height() < now.height());
+        const int across
+            = strip(layout, look.row, layout.size.width(), true, layout.size.width() < now.width());
+        const int down = strip(
+            layout, look.column, layout.size.height(), false, layout.size.height() < now.height());
         if (across < 0 || down < 0)
             return -1;
         return std::max(across, down);
@@ -302,12 +302,12 @@ FrameFigures judgeFrames(const std::vector<FrameCapture>& captures,
             earlier.pop_back();
         int band = -1;
         if (const FrameLayout* layout = layoutOf(capture.size))
-            band = judge.band(*layout, capture.now, false);
+            band = judge.band(*layout, capture.now);
         for (const Geometry& before : earlier) {
             const FrameLayout* layout = layoutOf(before.size);
             const FrameLook* look = lookAt(capture, before.origin);
             if (composited && band != 0 && layout && look)
-                if (const int other = judge.band(*layout, *look, true, capture.size); other >= 0)
+                if (const int other = judge.band(*layout, *look, capture.size); other >= 0)
                     band = band < 0 ? other : std::min(band, other);
         }
         const Clock::duration span = captures[i + 1].at - capture.at;

@@ -289,10 +289,16 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         if (reported == size())
             finishFrame();
     }
-    if (event->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled()
-        && backingStore())
-        backingStore()->flush(QRegion(rect()), windowHandle());
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled())
+        flushPainted();
     return QWidget::eventFilter(watched, event);
+}
+
+// The backing store to the window again, as it was last painted.
+void Form::flushPainted()
+{
+    if (QBackingStore* store = backingStore())
+        store->flush(QRegion(rect()), windowHandle());
 }
 
 // The window has its new size at the server: its picture for that size goes there whole before
@@ -302,9 +308,8 @@ void Form::finishFrame()
 {
     if (!m_frameSync || !m_frameSync->begun())
         return;
-    QBackingStore* store = backingStore();
-    if (store && store->size() == size())
-        store->flush(QRegion(rect()), windowHandle());
+    if (backingStore() && backingStore()->size() == size())
+        flushPainted();
     else if (updatesEnabled())
         repaint();
     m_frameSync->finish();

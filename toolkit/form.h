@@ -110,6 +110,7 @@ private:
     void followPaintHold();
     void placeWithin(const QRect& client);
     void finishFrame();
+    void flushPainted();
     void sendSizeLimits(QSize minimum, QSize maximum);
     void followStateRequest(Qt::WindowState state);
     GeometryRules::Window window() const;

@@ -105,7 +105,8 @@ std::unique_ptr<FrameSync> FrameSync::attach(WId window)
     // A window manager that reads the extended counter says so by the frame notices it sends,
     // as GTK asks it; under one that does not (KWin), a finished frame would only flush the
     // window once more.
-    if (!x11::managerSupports(connection, x11::atom(connection, "_NET_WM_FRAME_DRAWN")))
+    const xcb_atom_t frameDrawn = x11::atom(connection, "_NET_WM_FRAME_DRAWN");
+    if (!x11::managerSupports(connection, frameDrawn))
         return {};
     auto state = std::make_unique<State>();
     state->connection = connection;
@@ -117,7 +118,7 @@ std::unique_ptr<FrameSync> FrameSync::attach(WId window)
         return {}; // Qt has no counter here, or another one is in place already
     state->protocols = x11::atom(connection, "WM_PROTOCOLS");
     state->syncRequest = x11::atom(connection, "_NET_WM_SYNC_REQUEST");
-    state->frameDrawn = x11::atom(connection, "_NET_WM_FRAME_DRAWN");
+    state->frameDrawn = frameDrawn;
     state->frameTimings = x11::atom(connection, "_NET_WM_FRAME_TIMINGS");
     state->counter = xcb_generate_id(connection);
     xcb_sync_create_counter(connection, state->counter, syncValue(0));

@@ -28,14 +28,14 @@ class CounterSpy:
 
     def __init__(self, app, counter):
         self.x = xsession.Xlib(app.display)
-        self.ext = ctypes.CDLL("libXext.so.6")
-        self.ext.XSyncQueryCounter.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
-                                               ctypes.POINTER(XSyncValue)]
-        base, error, major, minor = (ctypes.c_int() for _ in range(4))
-        self.ext.XSyncQueryExtension(ctypes.c_void_p(self.x.dpy), ctypes.byref(base),
-                                     ctypes.byref(error))
-        self.ext.XSyncInitialize(ctypes.c_void_p(self.x.dpy), ctypes.byref(major),
-                                 ctypes.byref(minor))
+        self.ext = ext = ctypes.CDLL("libXext.so.6")
+        ints = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        ext.XSyncQueryExtension.argtypes = ext.XSyncInitialize.argtypes = ints
+        ext.XSyncQueryCounter.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                          ctypes.POINTER(XSyncValue)]
+        first, second = ctypes.c_int(), ctypes.c_int()
+        ext.XSyncQueryExtension(self.x.dpy, ctypes.byref(first), ctypes.byref(second))
+        ext.XSyncInitialize(self.x.dpy, ctypes.byref(first), ctypes.byref(second))
         self.counter = counter
         self.values, self.times = [], []  # each change of the value, and when it was seen
         self.running = False
