@@ -33,8 +33,8 @@ float WindowFitting::surfaceWidth() const { return m_surface.width(); }
 void WindowFitting::setSurfaceWidth(float twips) { m_surface.setWidth(twips); }
 float WindowFitting::surfaceHeight() const { return m_surface.height(); }
 void WindowFitting::setSurfaceHeight(float twips) { m_surface.setHeight(twips); }
-float WindowFitting::frameLeft() const { return m_frame.left(); }
-void WindowFitting::setFrameLeft(float twips) { m_frame.setLeft(twips); }
+float WindowFitting::fraConfLeft() const { return m_frame.left(); }
+void WindowFitting::setFraConfLeft(float twips) { m_frame.setLeft(twips); }
 float WindowFitting::frameHeight() const { return m_frame.height(); }
 // The test of the window's right edge against the screen's is made in the desktop of all
 // screens, where the primary one need not start at the left.

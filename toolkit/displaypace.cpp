@@ -1,4 +1,4 @@
-// The pacing decision: a frame between changes, a share of pixels a step.
+// The pacing decision: a step between changes, a share of pixels a step.
 #include "toolkit/displaypace.h"
 
 #include <algorithm>
@@ -14,18 +14,18 @@ void DisplayPace::write(Ms now)
 }
 
 // A change that is still on its way takes what is written meanwhile with it, and the first goes
-// at once. Short of a share, a change waits until the writer has left it alone for a frame, the
+// at once. Short of a share, a change waits until the writer has left it alone for a step, the
 // time by which a change of a share would have gone out anyway; the writer that is done waits
-// for the frame's end with the remainder.
+// for the step's end with the remainder.
 DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, int aheadBy)
 {
     if (!m_pending)
         return {};
-    const Ms left = untilFrame(now);
+    const Ms left = untilNextChange(now);
     const bool ahead = aheadBy >= m_share;
-    // Sent at the first frame's end, a pixel written just before a turn that took that long
+    // Sent at the first step's end, a pixel written just before a turn that took that long
     // went out as a step of its own, late in a fitting under load.
-    const Ms patience = occasion == Occasion::Busy ? 2 * m_frame : m_frame;
+    const Ms patience = occasion == Occasion::Busy ? 2 * m_step : m_step;
     const bool stopped = now - m_lastWrite >= patience;
     const bool landing = occasion == Occasion::Land;
     if (m_inFlight || !m_lastShown || occasion == Occasion::Now
@@ -40,7 +40,7 @@ DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, int aheadBy
 }
 
 // The widgets inside follow every twip at once, and each of their changes would repaint the
-// window; the paint waits for the frame with the window's new size. A move repaints nothing.
+// window; the paint waits for the step with the window's new size. A move repaints nothing.
 DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, const QRect& wanted)
 {
     if (m_pending && wanted.topLeft() == m_sentPlace && wanted.size() == m_sentSize) {
@@ -67,11 +67,11 @@ void DisplayPace::shown(Ms now)
     m_lastShown = now;
 }
 
-DisplayPace::Ms DisplayPace::untilFrame(Ms now) const
+DisplayPace::Ms DisplayPace::untilNextChange(Ms now) const
 {
     if (!m_lastShown)
         return Ms(0);
-    return std::max(Ms(0), m_frame - (now - *m_lastShown));
+    return std::max(Ms(0), m_step - (now - *m_lastShown));
 }
 
 void DisplayPace::forgetSent()

@@ -31,8 +31,8 @@ void QtEventPump::pump()
 // user still watches it grow. Events are handled meanwhile, the close request among them.
 void QtEventPump::keepPace()
 {
-    while (const std::optional<FrameClock::Ms> wait = m_form.showWritten()) {
-        m_form.frameClock().sleepFor(*wait);
+    while (const std::optional<PaceClock::Ms> wait = m_form.showWritten()) {
+        m_form.paceClock().sleepFor(*wait);
         checkClose();
     }
 }

@@ -9,7 +9,7 @@
 #include <QWindow>
 
 #ifdef SORTBILD_HAVE_XCB
-#include "toolkit/x11.h"
+#include "toolkit/x11/connection.h"
 #endif
 
 namespace toolkit {

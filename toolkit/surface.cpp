@@ -1,4 +1,5 @@
-// Pixels kept in a QImage; at most one paint a frame, copying only the rectangle that needs it.
+// Pixels kept in a QImage; at most one paint a step of the display, copying only the rectangle that
+// needs it.
 #include "toolkit/surface.h"
 
 #include "toolkit/accessibleroles.h"
@@ -57,7 +58,7 @@ Surface::Surface(QColor background, QWidget* parent)
     : QWidget(parent)
     , m_background(background)
     , m_colours { background.rgb() }
-    , m_clock(std::make_unique<SystemFrameClock>())
+    , m_clock(std::make_unique<SystemPaceClock>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::TabFocus);
@@ -149,16 +150,16 @@ const QImage& Surface::image() const
     return m_view;
 }
 
-void Surface::setFrameClock(std::unique_ptr<FrameClock> clock)
+void Surface::setPaceClock(std::unique_ptr<PaceClock> clock)
 {
     m_clock = std::move(clock);
-    m_pace = DisplayPace(displayFrame, 0);
+    m_pace = DisplayPace(displayStep, 0);
 }
 
 // Every repaint ends in a flush to the display, and under X the next flush that touches the
 // same pixels waits for the server to finish the last one; at thousands of exchanges a second
-// a sort spent its time waiting. So a frame has one paint: what is drawn before it goes into
-// it, what is drawn after it waits for the frame's end. The alarm runs only while changes
+// a sort spent its time waiting. So a step has one paint: what is drawn before it goes into
+// it, what is drawn after it waits for the step's end. The alarm runs only while changes
 // wait, so a window at rest has none.
 void Surface::invalidate(const QRect& area)
 {
@@ -166,9 +167,8 @@ void Surface::invalidate(const QRect& area)
         addChanged(area);
         return;
     }
-    const FrameClock::Ms now = m_clock->now();
-    m_pace.write(now);
-    const DisplayPace::Decision decision = m_pace.decide(now, DisplayPace::Occasion::Alarm, 0);
+    const PaceClock::Ms now = m_clock->now();
+    const DisplayPace::Decision decision = m_pace.askPaint(now);
     if (decision.step == DisplayPace::Step::Send) {
         update(area);
         return;
@@ -186,7 +186,7 @@ void Surface::addChanged(const QRect& area)
 
 void Surface::repaintChanged()
 {
-    m_pace.decide(m_clock->now(), DisplayPace::Occasion::Now, 0);
+    m_pace.paintHeld(m_clock->now());
     update(m_changed);
     m_changed = QRegion();
 }

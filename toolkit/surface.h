@@ -3,7 +3,7 @@
 #pragma once
 
 #include "toolkit/displaypace.h"
-#include "toolkit/frameclock.h"
+#include "toolkit/paceclock.h"
 
 #include <QColor>
 #include <QImage>
@@ -36,7 +36,7 @@ public:
     const QImage& image() const;
 
     // The clock that spaces the paints; set before anything is drawn.
-    void setFrameClock(std::unique_ptr<FrameClock> clock);
+    void setPaceClock(std::unique_ptr<PaceClock> clock);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,9 +67,9 @@ private:
     // image's own table at every pixel.
     std::vector<QRgb> m_colours;
     QImage m_strip; // a few rows of the image in 32-bit colour, on their way to the screen
-    std::unique_ptr<FrameClock> m_clock;
-    QRegion m_changed; // drawn in this frame, after its paint
-    DisplayPace m_pace { displayFrame, 0 }; // every change is worth its frame
+    std::unique_ptr<PaceClock> m_clock;
+    QRegion m_changed; // drawn in this step, after its paint
+    DisplayPace m_pace { displayStep, 0 }; // every change is worth its step
 };
 
 } // namespace toolkit

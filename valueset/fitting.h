@@ -24,8 +24,8 @@ public:
     virtual void setSurfaceWidth(float twips) = 0;
     virtual float surfaceHeight() const = 0;
     virtual void setSurfaceHeight(float twips) = 0;
-    virtual float frameLeft() const = 0;
-    virtual void setFrameLeft(float twips) = 0;
+    virtual float fraConfLeft() const = 0;
+    virtual void setFraConfLeft(float twips) = 0;
     virtual float frameHeight() const = 0;
     virtual float screenWidth() const = 0;
     virtual void doCenterForm() = 0;

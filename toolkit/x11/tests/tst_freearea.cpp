@@ -1,12 +1,12 @@
 // The part of a monitor that the panels leave free, on desktops of one and of several monitors,
 // from the work area, the panels' struts and the window manager's areas a monitor.
-#include "toolkit/workarea.h"
+#include "toolkit/x11/freearea.h"
 
 #include <QtTest>
 
 using Values = QList<QList<quint32>>;
 
-class TestWorkArea : public QObject
+class TestFreeArea : public QObject
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ QList<quint32> right(quint32 width, quint32 startY, quint32 endY)
 }
 } // namespace
 
-void TestWorkArea::freeArea_data()
+void TestFreeArea::freeArea_data()
 {
     QTest::addColumn<QRect>("monitor");
     QTest::addColumn<QSize>("desktop");
@@ -97,7 +97,7 @@ void TestWorkArea::freeArea_data()
         << QRect(1280, 32, 1280, 992);
 }
 
-void TestWorkArea::freeArea()
+void TestFreeArea::freeArea()
 {
     QFETCH(QRect, monitor);
     QFETCH(QSize, desktop);
@@ -106,16 +106,16 @@ void TestWorkArea::freeArea()
     QFETCH(QList<QRect>, monitorAreas);
     QFETCH(QRect, free);
 
-    toolkit::Panels panels;
+    toolkit::x11::Panels panels;
     panels.desktop = desktop;
     if (!workArea.isNull())
         panels.workArea = workArea;
     for (const QList<quint32>& values : struts)
-        if (const auto strut = toolkit::strutOf({ values.begin(), values.end() }, desktop))
+        if (const auto strut = toolkit::x11::strutOf({ values.begin(), values.end() }, desktop))
             panels.struts.push_back(*strut);
     panels.monitorAreas = { monitorAreas.begin(), monitorAreas.end() };
-    QCOMPARE(toolkit::freeArea(monitor, panels), free);
+    QCOMPARE(toolkit::x11::freeArea(monitor, panels), free);
 }
 
-QTEST_GUILESS_MAIN(TestWorkArea)
-#include "tst_workarea.moc"
+QTEST_GUILESS_MAIN(TestFreeArea)
+#include "tst_freearea.moc"

@@ -7,18 +7,18 @@
 #include <QWindow>
 #include <memory>
 
-namespace toolkit {
+namespace toolkit::x11 {
 
-class FrameSync
+class SyncCounter
 {
 public:
     // Attached to the window before it is mapped, beside the counter Qt answers the window
     // manager's own resizes on; none where the platform is not X11, Qt has no counter there or
     // the window manager does not offer frame notices (_NET_WM_FRAME_DRAWN).
-    static std::unique_ptr<FrameSync> attach(WId window);
-    ~FrameSync();
-    FrameSync(const FrameSync&) = delete;
-    FrameSync& operator=(const FrameSync&) = delete;
+    static std::unique_ptr<SyncCounter> attach(WId window);
+    ~SyncCounter();
+    SyncCounter(const SyncCounter&) = delete;
+    SyncCounter& operator=(const SyncCounter&) = delete;
 
     // A change of size goes out next: what the window shows is not its frame until finish().
     void begin();
@@ -29,8 +29,8 @@ public:
 
 private:
     struct State;
-    explicit FrameSync(std::unique_ptr<State> state);
+    explicit SyncCounter(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
 };
 
-} // namespace toolkit
+} // namespace toolkit::x11

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace toolkit {
+namespace toolkit::x11 {
 
 // A panel's claim on the desktop, as _NET_WM_STRUT_PARTIAL puts it: how far it reaches in from
 // each edge of the whole X screen, and from where to where along that edge (both included).
@@ -47,4 +47,4 @@ struct Panels
 // is more than one monitor, it is cut by the panels of every monitor.
 QRect freeArea(QRect monitor, const Panels& panels);
 
-} // namespace toolkit
+} // namespace toolkit::x11

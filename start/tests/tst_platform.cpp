@@ -1,7 +1,6 @@
-// Tests of what the program takes from the platform: the tick counter and the display.
-#include "toolkit/displaycheck.h"
-#include "toolkit/platformplugins.h"
-#include "toolkit/tickcounter.h"
+// Tests of the checks made before Qt starts: the platform chosen and whether its display answers.
+#include "start/displaycheck.h"
+#include "start/platformplugins.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,22 +22,9 @@ class TestPlatform : public QObject
     Q_OBJECT
 
 private slots:
-    void tickCountNeverGoesBack();
     void displayIsCheckedBeforeQt_data();
     void displayIsCheckedBeforeQt();
 };
-
-// Readings taken one after another differ by a small unsigned step, across the wrap too.
-void TestPlatform::tickCountNeverGoesBack()
-{
-    toolkit::SystemTickCounter ticks;
-    std::uint32_t last = ticks.GetTickCount();
-    for (int i = 0; i < 1000; ++i) {
-        const std::uint32_t now = ticks.GetTickCount();
-        QVERIFY2(now - last < 1000u, qPrintable(QString::number(now)));
-        last = now;
-    }
-}
 
 namespace {
 
@@ -191,7 +177,7 @@ void TestPlatform::displayIsCheckedBeforeQt()
     QFETCH(QByteArray, asked);
     // A system with the build's packages alone has no Wayland plugin, and then rightly refuses
     // the rows that reach a compositor.
-    const std::vector<std::string> plugins = toolkit::platformsQtHas({});
+    const std::vector<std::string> plugins = start::platformsQtHas({});
     if (reachable && (asked == "wayland" || platform.contains("wayland"))
         && std::find(plugins.begin(), plugins.end(), "wayland") == plugins.end())
         QSKIP("this Qt has no Wayland platform plugin (Debian's qt6-wayland)");
@@ -204,8 +190,8 @@ void TestPlatform::displayIsCheckedBeforeQt()
     for (QByteArray& a : arguments)
         argv.push_back(a.data());
 
-    const toolkit::PlatformChoice choice
-        = toolkit::choosePlatform(int(argv.size()), argv.data(), shortDeadline);
+    const start::PlatformChoice choice
+        = start::choosePlatform(int(argv.size()), argv.data(), shortDeadline);
     ::close(silent);
 
     QCOMPARE(choice.reachable, reachable);

@@ -2,7 +2,7 @@
 // room for Qt's threads, and the session bus it may not launch for itself.
 #pragma once
 
-namespace app {
+namespace start {
 
 // Opens /dev/null on each of descriptors 0 to 2 that is closed.
 void openClosedStandardDescriptors();
@@ -28,4 +28,4 @@ bool roomToStart();
 // Where no session bus is named or found, tells Qt's D-Bus client that there is none.
 void keepOffAbsentSessionBus();
 
-} // namespace app
+} // namespace start

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-namespace toolkit {
+namespace start {
 
 // The platform names (in lower case) of the plugins Qt would look through: those in the
 // folder given (as -platformpluginpath gives one) or named by QT_QPA_PLATFORM_PLUGIN_PATH,
 // and the "platforms" folders of QT_PLUGIN_PATH, of Qt's installation and beside the program.
 std::vector<std::string> platformsQtHas(const std::string& pluginFolder);
 
-} // namespace toolkit
+} // namespace start

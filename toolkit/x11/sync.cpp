@@ -1,9 +1,9 @@
 // The frame-sync protocol's extended counter, over the application's own X connection: odd
 // while a frame is being made, even once it is finished, and only ever counting up.
-#include "toolkit/x11framesync.h"
+#include "toolkit/x11/sync.h"
 
 #ifdef SORTBILD_HAVE_XCB_SYNC
-#include "toolkit/x11.h"
+#include "toolkit/x11/connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -16,7 +16,7 @@
 
 #include <utility>
 
-namespace toolkit {
+namespace toolkit::x11 {
 
 #ifdef SORTBILD_HAVE_XCB_SYNC
 namespace {
@@ -35,7 +35,7 @@ xcb_sync_int64_t syncValue(std::uint64_t value)
 // The window manager's own resizes ask, by _NET_WM_SYNC_REQUEST, for the counter's value at the
 // end of the frame that answers them; Qt answers on its basic counter, which a window manager
 // that reads the extended one no longer looks at, so the request is answered here as well.
-struct FrameSync::State : QAbstractNativeEventFilter
+struct SyncCounter::State : QAbstractNativeEventFilter
 {
     xcb_connection_t* connection = nullptr;
     xcb_window_t window = 0;
@@ -94,7 +94,7 @@ struct FrameSync::State : QAbstractNativeEventFilter
     }
 };
 
-std::unique_ptr<FrameSync> FrameSync::attach(WId window)
+std::unique_ptr<SyncCounter> SyncCounter::attach(WId window)
 {
     xcb_connection_t* connection = x11::appConnection();
     if (!connection)
@@ -131,46 +131,46 @@ std::unique_ptr<FrameSync> FrameSync::attach(WId window)
     State* raw = state.get();
     QObject::connect(&state->unfinished, &QTimer::timeout, [raw] { raw->finish(); });
     QCoreApplication::instance()->installNativeEventFilter(raw);
-    return std::unique_ptr<FrameSync>(new FrameSync(std::move(state)));
+    return std::unique_ptr<SyncCounter>(new SyncCounter(std::move(state)));
 }
 
-FrameSync::FrameSync(std::unique_ptr<State> state)
+SyncCounter::SyncCounter(std::unique_ptr<State> state)
     : m_state(std::move(state))
 { }
 
-FrameSync::~FrameSync()
+SyncCounter::~SyncCounter()
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(m_state.get());
 }
 
-void FrameSync::begin()
+void SyncCounter::begin()
 {
     if (m_state->value % 2 == 0)
         m_state->set(m_state->value + 1);
     m_state->unfinished.start();
 }
 
-void FrameSync::finish()
+void SyncCounter::finish()
 {
     if (begun())
         m_state->finish();
 }
 
-bool FrameSync::begun() const { return m_state->unfinished.isActive(); }
+bool SyncCounter::begun() const { return m_state->unfinished.isActive(); }
 #else
-struct FrameSync::State
+struct SyncCounter::State
 {
 };
 
-std::unique_ptr<FrameSync> FrameSync::attach(WId) { return {}; }
-FrameSync::FrameSync(std::unique_ptr<State> state)
+std::unique_ptr<SyncCounter> SyncCounter::attach(WId) { return {}; }
+SyncCounter::SyncCounter(std::unique_ptr<State> state)
     : m_state(std::move(state))
 { }
-FrameSync::~FrameSync() = default;
-void FrameSync::begin() { }
-void FrameSync::finish() { }
-bool FrameSync::begun() const { return false; }
+SyncCounter::~SyncCounter() = default;
+void SyncCounter::begin() { }
+void SyncCounter::finish() { }
+bool SyncCounter::begun() const { return false; }
 #endif
 
-} // namespace toolkit
+} // namespace toolkit::x11

@@ -1,7 +1,7 @@
 // The process-level preparations of the start, each for an odd way of being started.
-#include "app/processsetup.h"
+#include "start/processsetup.h"
 
-#include "toolkit/sessionbus.h"
+#include "start/sessionbus.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace app {
+namespace start {
 
 // A launcher or cron may start the program with stderr closed. The X connection would then take
 // descriptor 2 and Qt's first warning would be written into the X socket, which breaks the
@@ -198,9 +198,9 @@ void keepOffAbsentSessionBus()
 {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if ((address != nullptr && *address != '\0') || userBusSocketExists()
-        || toolkit::displayHoldsAutolaunchedBus())
+        || displayHoldsAutolaunchedBus())
         return;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
-} // namespace app
+} // namespace start

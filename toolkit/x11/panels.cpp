@@ -1,10 +1,10 @@
 // Reads the work area, the panels' struts and the window manager's areas a monitor from the X
 // server, over the application's connection.
-#include "toolkit/x11workarea.h"
+#include "toolkit/x11/panels.h"
 
 #ifdef SORTBILD_HAVE_XCB
-#include "toolkit/workarea.h"
-#include "toolkit/x11.h"
+#include "toolkit/x11/connection.h"
+#include "toolkit/x11/freearea.h"
 
 #include <QPointF>
 #include <QScreen>
@@ -16,7 +16,7 @@
 #include <vector>
 #endif
 
-namespace toolkit {
+namespace toolkit::x11 {
 
 #ifdef SORTBILD_HAVE_XCB
 namespace {
@@ -127,4 +127,4 @@ std::optional<QRect> panelFreeGeometry(const QScreen& screen)
 std::optional<QRect> panelFreeGeometry(const QScreen&) { return {}; }
 #endif
 
-} // namespace toolkit
+} // namespace toolkit::x11

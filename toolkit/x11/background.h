@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QWindow>
 
-namespace toolkit {
+namespace toolkit::x11 {
 
 // The server fills new area of a window that grows, or that a window manager uncovers, with the
 // window's background before the program's picture of the new size arrives; by default that is
@@ -12,4 +12,4 @@ namespace toolkit {
 // it reads as the window's own face. Nothing where the platform is not X11.
 void setServerBackground(WId window, QColor colour);
 
-} // namespace toolkit
+} // namespace toolkit::x11

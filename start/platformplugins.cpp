@@ -1,6 +1,6 @@
 // Reads the names of Qt's platform plugins from their metadata, which Qt keeps in each plugin
 // file and reads without loading it: a name no plugin has ends Qt's start in an abort.
-#include "toolkit/platformplugins.h"
+#include "start/platformplugins.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <cstdlib>
 
-namespace toolkit {
+namespace start {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::vector<std::string> platformsQtHas(const std::string& pluginFolder)
     return names;
 }
 
-} // namespace toolkit
+} // namespace start

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-namespace toolkit {
+namespace start {
 
 struct PlatformChoice
 {
@@ -27,4 +27,4 @@ inline constexpr std::chrono::milliseconds answerDeadline { 3000 };
 PlatformChoice choosePlatform(
     int argc, char** argv, std::chrono::milliseconds answerWithin = answerDeadline);
 
-} // namespace toolkit
+} // namespace start

@@ -1,13 +1,13 @@
 // The window's background pixel, set over the application's own X connection.
-#include "toolkit/x11background.h"
+#include "toolkit/x11/background.h"
 
 #ifdef SORTBILD_HAVE_XCB
-#include "toolkit/x11.h"
+#include "toolkit/x11/connection.h"
 
 #include <cstdint>
 #endif
 
-namespace toolkit {
+namespace toolkit::x11 {
 
 #ifdef SORTBILD_HAVE_XCB
 // A pixel of the default 24-bit true-colour visual, the one Qt's windows have.
@@ -26,4 +26,4 @@ void setServerBackground(WId window, QColor colour)
 void setServerBackground(WId, QColor) { }
 #endif
 
-} // namespace toolkit
+} // namespace toolkit::x11

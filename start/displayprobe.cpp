@@ -1,7 +1,7 @@
 // Asks the X server and the Wayland compositor for a first answer, each with a deadline: a server
 // that takes the connection and never answers (a stopped one, a port held by another program)
 // would otherwise hold Qt's start for ever.
-#include "toolkit/displayprobe.h"
+#include "start/displayprobe.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@
 #include <xcb/xcb.h>
 #endif
 
-namespace toolkit {
+namespace start {
 
 namespace {
 
@@ -160,4 +160,4 @@ DisplayAnswer compositorAnswers(const std::string& path, std::chrono::millisecon
     return answer;
 }
 
-} // namespace toolkit
+} // namespace start

@@ -1,8 +1,8 @@
 // _NET_REQUEST_FRAME_EXTENTS and _NET_FRAME_EXTENTS over the application's own X connection.
-#include "toolkit/x11frame.h"
+#include "toolkit/x11/framerequest.h"
 
 #ifdef SORTBILD_HAVE_XCB
-#include "toolkit/x11.h"
+#include "toolkit/x11/connection.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <vector>
 #endif
 
-namespace toolkit {
+namespace toolkit::x11 {
 
 #ifdef SORTBILD_HAVE_XCB
 namespace {
@@ -61,4 +61,4 @@ std::optional<QMargins> foretellFrame(WId id)
 std::optional<QMargins> foretellFrame(WId) { return {}; }
 #endif
 
-} // namespace toolkit
+} // namespace toolkit::x11

@@ -1,11 +1,11 @@
-// The frame clock of the real event loop.
-#include "toolkit/frameclock.h"
+// The pace clock of the real event loop.
+#include "toolkit/paceclock.h"
 
 #include <utility>
 
 namespace toolkit {
 
-SystemFrameClock::SystemFrameClock()
+SystemPaceClock::SystemPaceClock()
 {
     m_clock.start();
     m_timer.setSingleShot(true);
@@ -16,14 +16,14 @@ SystemFrameClock::SystemFrameClock()
     });
 }
 
-FrameClock::Ms SystemFrameClock::now() { return Ms(m_clock.elapsed()); }
+PaceClock::Ms SystemPaceClock::now() { return Ms(m_clock.elapsed()); }
 
-void SystemFrameClock::callAfter(Ms delay, std::function<void()> alarm)
+void SystemPaceClock::callAfter(Ms delay, std::function<void()> alarm)
 {
     m_alarm = std::move(alarm);
     m_timer.start(delay);
 }
 
-void SystemFrameClock::sleepFor(Ms delay) { m_sleep.waitUntil(DeadlineWait::Clock::now() + delay); }
+void SystemPaceClock::sleepFor(Ms delay) { m_sleep.waitUntil(DeadlineWait::Clock::now() + delay); }
 
 } // namespace toolkit

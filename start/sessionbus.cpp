@@ -1,5 +1,5 @@
 // Looks for dbus-launch's selection on the X display, before Qt connects to it.
-#include "toolkit/sessionbus.h"
+#include "start/sessionbus.h"
 
 #include <array>
 #include <fcntl.h>
@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #ifdef SORTBILD_HAVE_XCB
-#include "toolkit/x11.h"
+#include "toolkit/x11/connection.h"
 
 #include <cstdlib>
 #endif
 
-namespace toolkit {
+namespace start {
 
 namespace {
 
@@ -55,13 +55,13 @@ bool displayHoldsAutolaunchedBus()
         return false;
     const std::string selection
         = std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + '_' + machine;
-    const x11::Connection connection = x11::connect();
+    const toolkit::x11::Connection connection = toolkit::x11::connect();
     if (!connection)
         return false;
-    const xcb_atom_t atom = x11::atom(connection.get(), selection.c_str(), true);
+    const xcb_atom_t atom = toolkit::x11::atom(connection.get(), selection.c_str(), true);
     if (atom == XCB_ATOM_NONE)
         return false;
-    const x11::Owned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+    const toolkit::x11::Owned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
         connection.get(), xcb_get_selection_owner(connection.get(), atom), nullptr));
     return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 #else
@@ -69,4 +69,4 @@ bool displayHoldsAutolaunchedBus()
 #endif
 }
 
-} // namespace toolkit
+} // namespace start

@@ -1,10 +1,10 @@
 // The free area of a monitor, from the work area, the panels' struts or the window manager's
 // areas a monitor.
-#include "toolkit/workarea.h"
+#include "toolkit/x11/freearea.h"
 
 #include <algorithm>
 
-namespace toolkit {
+namespace toolkit::x11 {
 
 namespace {
 int value(const std::vector<std::uint32_t>& values, std::size_t i)
@@ -96,4 +96,4 @@ QRect freeArea(QRect monitor, const Panels& panels)
     return free.isEmpty() ? monitor : free;
 }
 
-} // namespace toolkit
+} // namespace toolkit::x11

@@ -1,10 +1,10 @@
 // Chooses the platform as Qt would from the command line and the environment, and checks that
 // it can work before Qt tries: a plugin for it, a display that answers, no screen device of its
 // own to need.
-#include "toolkit/displaycheck.h"
+#include "start/displaycheck.h"
 
-#include "toolkit/displayprobe.h"
-#include "toolkit/platformplugins.h"
+#include "start/displayprobe.h"
+#include "start/platformplugins.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace toolkit {
+namespace start {
 
 namespace {
 
@@ -198,4 +198,4 @@ PlatformChoice choosePlatform(int argc, char** argv, std::chrono::milliseconds a
     return choice;
 }
 
-} // namespace toolkit
+} // namespace start

@@ -1,5 +1,5 @@
-// The clock and the alarm behind the one paint and the one window change a frame, behind a seam
-// so that a test can turn the time by hand.
+// The clock and the alarm behind the one paint and the one window change a step of the display,
+// behind a seam so that a test can turn the time by hand.
 #pragma once
 
 #include "toolkit/deadlinewait.h"
@@ -11,27 +11,27 @@
 
 namespace toolkit {
 
-class FrameClock
+class PaceClock
 {
 public:
     using Ms = std::chrono::milliseconds;
 
-    virtual ~FrameClock() = default;
+    virtual ~PaceClock() = default;
     // Milliseconds on a clock that never goes back.
     virtual Ms now() = 0;
     // Calls alarm once, after delay; a new call replaces the one still waiting.
     virtual void callAfter(Ms delay, std::function<void()> alarm) = 0;
     virtual bool waiting() const = 0;
     // Sleeps in the event loop for delay or until an event arrives, handling what arrives, the
-    // alarm among it; the writer that waits for the display's frame sleeps here.
+    // alarm among it; the writer that waits for the display's next step sleeps here.
     virtual void sleepFor(Ms delay) = 0;
 };
 
 // The steady clock and a precise single-shot timer of the event loop.
-class SystemFrameClock final : public FrameClock
+class SystemPaceClock final : public PaceClock
 {
 public:
-    SystemFrameClock();
+    SystemPaceClock();
     Ms now() override;
     void callAfter(Ms delay, std::function<void()> alarm) override;
     bool waiting() const override { return m_timer.isActive(); }
@@ -44,7 +44,7 @@ private:
     std::function<void()> m_alarm;
 };
 
-// About one frame of a 60 Hz display: more changes than that a second nobody sees.
-inline constexpr FrameClock::Ms displayFrame { 16 };
+// About one refresh of a 60 Hz display: more changes than that a second nobody sees.
+inline constexpr PaceClock::Ms displayStep { 16 };
 
 } // namespace toolkit

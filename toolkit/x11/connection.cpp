@@ -1,5 +1,5 @@
 // The toolkit's X11 helpers over xcb, each a request and its reply, freed on every path.
-#include "toolkit/x11.h"
+#include "toolkit/x11/connection.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

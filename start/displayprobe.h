@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-namespace toolkit {
+namespace start {
 
 enum class DisplayAnswer {
     Answers, // the X connection was set up, or the compositor answered a round trip
@@ -21,4 +21,4 @@ DisplayAnswer xServerAnswers(const std::string& display, std::chrono::millisecon
 // a first round trip of the Wayland protocol.
 DisplayAnswer compositorAnswers(const std::string& path, std::chrono::milliseconds within);
 
-} // namespace toolkit
+} // namespace start
