@@ -150,20 +150,63 @@ void Form::send(const QRect& wanted, QPoint sentPlace, QSize sentSize)
         ++m_pixelResizes;
         if (m_sync && wanted.topLeft() == sentPlace)
             m_sync->begin();
+        showNextPicture(wanted.size());
     }
     ++m_pixelGeometryChanges;
     placeWithin(wanted.translated(m_frame.left(), m_frame.top()));
 }
 
 // The window as it now is, painted and on its way to the screen in one go, once the change its
-// paints waited for has gone out.
+// paints waited for has gone out. While the server holds the picture for a size it has not
+// given the window yet, the window's own waits for that size: flushed sooner, it would show the
+// new layout cut to the old size.
 void Form::followPaintHold()
 {
-    if (m_pace.paintsHeld() == !updatesEnabled())
+    const bool hold = m_pace.paintsHeld() || m_pictureAhead;
+    if (hold == !updatesEnabled())
         return;
-    setUpdatesEnabled(!m_pace.paintsHeld());
-    if (updatesEnabled())
-        repaint();
+    setUpdatesEnabled(!hold);
+    if (!updatesEnabled())
+        return;
+    repaint();
+    if (m_next)
+        m_next->painted();
+}
+
+// The window as it will look at that size, on the server before the size is asked for. Its
+// controls stand where the program put them, whatever the window's size, so the picture is the
+// face with each of them drawn at its place.
+void Form::showNextPicture(QSize size)
+{
+    if (!m_next || !isVisible() || !m_pace.sentSize().isValid())
+        return;
+    m_next->show(pictureAt(size));
+    m_pictureAhead = true;
+    followPaintHold();
+    m_pictureLimit.start();
+}
+
+QImage Form::pictureAt(QSize size) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage picture(size * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(palette().color(QPalette::Window));
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && !child->isWindow())
+            child->render(&picture, child->pos(), QRegion(),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return picture;
+}
+
+// The window has a size of the server's: its own picture for it goes out now.
+void Form::landPicture()
+{
+    if (!m_pictureAhead)
+        return;
+    m_pictureAhead = false;
+    m_pictureLimit.stop();
+    followPaintHold();
 }
 
 // One change of the window's geometry within its size limits, which hold it at its size. Qt
@@ -190,6 +233,11 @@ void Form::setVisible(bool visible)
         const QSize client = wantedGeometry().size();
         sendSizeLimits(client, client);
         m_sync = x11::SyncCounter::attach(winId());
+        m_next = x11::NextPicture::attach(winId(), palette().color(QPalette::Window));
+        // Longer than a window manager takes to answer a size on a busy machine.
+        m_pictureLimit.setSingleShot(true);
+        m_pictureLimit.setInterval(250);
+        connect(&m_pictureLimit, &QTimer::timeout, this, &Form::landPicture);
         if (const std::optional<QMargins> frame = x11::foretellFrame(winId())) {
             m_frameForetold = true;
             takeFrame(*frame, false);
@@ -286,10 +334,18 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         const QSize reported = static_cast<QResizeEvent*>(event)->size();
         if (m_pace.staleAnswer(reported))
             return true;
-        if (reported == size())
+        if (reported == size()) {
+            landPicture();
             finishSync();
+        } else if (m_pictureAhead) {
+            // A size of the window manager's own: painted once the window has taken it.
+            QTimer::singleShot(0, this, &Form::landPicture);
+        }
     }
-    if (event->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled())
+    // Where the window's background is the picture for its size, the server fills the window
+    // with it; the backing store may hold another size's, painted before.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled()
+        && !(m_next && m_next->shown()))
         flushPainted();
     return QWidget::eventFilter(watched, event);
 }

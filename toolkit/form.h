@@ -6,12 +6,14 @@
 #include "toolkit/geometryrules.h"
 #include "toolkit/paceclock.h"
 #include "toolkit/twips.h"
+#include "toolkit/x11/nextpicture.h"
 #include "toolkit/x11/sync.h"
 
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -110,6 +112,9 @@ private:
     void followPaintHold();
     void placeWithin(const QRect& client);
     void finishSync();
+    void showNextPicture(QSize size);
+    QImage pictureAt(QSize size) const;
+    void landPicture();
     void flushPainted();
     void sendSizeLimits(QSize minimum, QSize maximum);
     void followStateRequest(Qt::WindowState state);
@@ -127,6 +132,9 @@ private:
     std::unique_ptr<PaceClock> m_clock;
     DisplayPace m_pace; // what was sent, and when the next change goes
     std::unique_ptr<x11::SyncCounter> m_sync; // where a compositor shows finished pictures only
+    std::unique_ptr<x11::NextPicture> m_next; // where the X server fills the window at a new size
+    bool m_pictureAhead = false; // the next size's picture is the server's, the window's is not
+    QTimer m_pictureLimit; // a size the window manager never gives is painted all the same
     bool m_frameForetold = false; // the window manager's answer, until Qt learns the frame
     bool m_loaded = false;
     bool m_closeRequested = false;
