@@ -74,6 +74,11 @@ void Form::setClientSize(float widthTwips, float heightTwips)
 
 void Form::setPaceClock(std::unique_ptr<PaceClock> clock) { m_clock = std::move(clock); }
 
+void Form::setServerFrames(std::unique_ptr<x11::ServerFrames> server)
+{
+    m_server = std::move(server);
+}
+
 // A command that writes without pumping (the re-centring after the fitting) is shown once
 // control is back in the event loop, at the display's pace.
 void Form::written()
@@ -148,8 +153,8 @@ void Form::send(const QRect& wanted, QPoint sentPlace, QSize sentSize)
 {
     if (wanted.size() != sentSize) {
         ++m_pixelResizes;
-        if (m_sync && wanted.topLeft() == sentPlace)
-            m_sync->begin();
+        if (m_server && wanted.topLeft() == sentPlace)
+            m_server->beginSync();
         showNextPicture(wanted.size());
     }
     ++m_pixelGeometryChanges;
@@ -169,8 +174,8 @@ void Form::followPaintHold()
     if (!updatesEnabled())
         return;
     repaint();
-    if (m_next)
-        m_next->painted();
+    if (m_server)
+        m_server->painted();
 }
 
 // The window as it will look at that size, on the server before the size is asked for. Its
@@ -178,9 +183,9 @@ void Form::followPaintHold()
 // face with each of them drawn at its place.
 void Form::showNextPicture(QSize size)
 {
-    if (!m_next || !isVisible() || !m_pace.sentSize().isValid())
+    if (!m_server || !m_server->takesPictures() || !isVisible() || !m_pace.sentSize().isValid())
         return;
-    m_next->show(pictureAt(size));
+    m_server->showPicture(pictureAt(size));
     m_pictureAhead = true;
     followPaintHold();
     m_pictureLimit.start();
@@ -232,8 +237,8 @@ void Form::setVisible(bool visible)
         // foretold a resize handle that it never gets (openbox: 4 px at the bottom).
         const QSize client = wantedGeometry().size();
         sendSizeLimits(client, client);
-        m_sync = x11::SyncCounter::attach(winId());
-        m_next = x11::NextPicture::attach(winId(), palette().color(QPalette::Window));
+        if (!m_server)
+            m_server = x11::ServerFrames::attach(winId(), palette().color(QPalette::Window));
         // Longer than a window manager takes to answer a size on a busy machine.
         m_pictureLimit.setSingleShot(true);
         m_pictureLimit.setInterval(250);
@@ -345,7 +350,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     // Where the window's background is the picture for its size, the server fills the window
     // with it; the backing store may hold another size's, painted before.
     if (event->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled()
-        && !(m_next && m_next->shown()))
+        && !(m_server && m_server->pictureShown()))
         flushPainted();
     return QWidget::eventFilter(watched, event);
 }
@@ -362,13 +367,13 @@ void Form::flushPainted()
 // a size of the window manager's own is finished once painted, by the sync's time limit.
 void Form::finishSync()
 {
-    if (!m_sync || !m_sync->begun())
+    if (!m_server || !m_server->syncBegun())
         return;
     if (backingStore() && backingStore()->size() == size())
         flushPainted();
     else if (updatesEnabled())
         repaint();
-    m_sync->finish();
+    m_server->finishSync();
 }
 
 void Form::follow(GeometryRules::Follow follow)

@@ -6,8 +6,7 @@
 #include "toolkit/geometryrules.h"
 #include "toolkit/paceclock.h"
 #include "toolkit/twips.h"
-#include "toolkit/x11/nextpicture.h"
-#include "toolkit/x11/sync.h"
+#include "toolkit/x11/serverframes.h"
 
 #include <QMargins>
 #include <QPoint>
@@ -88,6 +87,10 @@ public:
     void setPaceClock(std::unique_ptr<PaceClock> clock);
     PaceClock& paceClock() const { return *m_clock; }
 
+    // What the window hands the window system around a change of its size; set before the window
+    // is first shown, in place of the X server's own.
+    void setServerFrames(std::unique_ptr<x11::ServerFrames> server);
+
     void setVisible(bool visible) override;
 
 protected:
@@ -131,8 +134,9 @@ private:
     GeometryRules m_rules;
     std::unique_ptr<PaceClock> m_clock;
     DisplayPace m_pace; // what was sent, and when the next change goes
-    std::unique_ptr<x11::SyncCounter> m_sync; // where a compositor shows finished pictures only
-    std::unique_ptr<x11::NextPicture> m_next; // where the X server fills the window at a new size
+    // The next picture where the X server fills the window at a new size, the sync counter
+    // where a compositor shows finished pictures only.
+    std::unique_ptr<x11::ServerFrames> m_server;
     bool m_pictureAhead = false; // the next size's picture is the server's, the window's is not
     QTimer m_pictureLimit; // a size the window manager never gives is painted all the same
     bool m_frameForetold = false; // the window manager's answer, until Qt learns the frame

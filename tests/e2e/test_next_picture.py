@@ -121,14 +121,17 @@ def check_fitting(app, checks, count, rest):
         changed.clear()
     spy.stop()
     app.wait_settled(timeout=120)
-    wrong = [shot for shot in shots if not matches(right_end(app, shot), rest)]
+    # Growing, the window passes the screen's right edge for a step before it is centred anew.
+    judged = [shot for shot in shots if None not in right_end(app, shot)]
+    wrong = [shot for shot in judged if not matches(right_end(app, shot), rest)]
     for i, shot in enumerate(wrong):
         shot.save_png(os.path.join(app.artifacts, f"wrong-{count}-{i}.png"))
-    checks.check(f"Build {count}: stopped {len(shots)} times inside a step",
-                 len(shots) >= STOPS // 2, f"{len(shots)} stops")
+    checks.check(f"Build {count}: stopped {len(shots)} times inside a step, the window's right "
+                 "end on the screen in half of them", len(judged) >= STOPS // 2,
+                 f"{len(shots)} stops, {len(judged)} on the screen")
     checks.check(f"Build {count}: stopped, the window shows its picture for its size, the "
                  "frame's right edge in place", not wrong,
-                 f"{len(wrong)} of {len(shots)} wrong, at "
+                 f"{len(wrong)} of {len(judged)} wrong, at "
                  f"{[(shot.client.w, shot.client.h) for shot in wrong[:4]]}; the row's end at "
                  f"rest {rest}, then {right_end(app, wrong[0]) if wrong else None}")
 

@@ -1,0 +1,62 @@
+// The X server's side of the window's changes of size: the next picture and the sync counter.
+#include "toolkit/x11/serverframes.h"
+
+#include "toolkit/x11/nextpicture.h"
+#include "toolkit/x11/sync.h"
+
+#include <utility>
+
+namespace toolkit::x11 {
+
+namespace {
+
+class XServerFrames final : public ServerFrames
+{
+public:
+    XServerFrames(std::unique_ptr<SyncCounter> sync, std::unique_ptr<NextPicture> next)
+        : m_sync(std::move(sync))
+        , m_next(std::move(next))
+    { }
+
+    void beginSync() override
+    {
+        if (m_sync)
+            m_sync->begin();
+    }
+    bool syncBegun() const override { return m_sync && m_sync->begun(); }
+    void finishSync() override
+    {
+        if (m_sync)
+            m_sync->finish();
+    }
+
+    bool takesPictures() const override { return m_next != nullptr; }
+    void showPicture(const QImage& picture) override
+    {
+        if (m_next)
+            m_next->show(picture);
+    }
+    bool pictureShown() const override { return m_next && m_next->shown(); }
+    void painted() override
+    {
+        if (m_next)
+            m_next->painted();
+    }
+
+private:
+    std::unique_ptr<SyncCounter> m_sync;
+    std::unique_ptr<NextPicture> m_next;
+};
+
+} // namespace
+
+std::unique_ptr<ServerFrames> ServerFrames::attach(WId window, QColor face)
+{
+    auto sync = SyncCounter::attach(window);
+    auto next = NextPicture::attach(window, face);
+    if (!sync && !next)
+        return {};
+    return std::make_unique<XServerFrames>(std::move(sync), std::move(next));
+}
+
+} // namespace toolkit::x11
