@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace bench {
@@ -69,15 +70,20 @@ void addFitRows(std::vector<Row>& rows, const std::string& name, const std::stri
     // more with the geometry; each write is whole, the window held at one size in both.
     add("hints_per_geometry", "WM_NORMAL_HINTS changes per visible size or place", "", Goal::None,
         0, xFits);
-    add("frames_wrong_pct",
-        "share of the time the screen shows a picture of the window that is not the layout of "
-        "its size; floor: the bare Qt window through the same sizes, one a frame",
-        "%", Goal::AtMost, 5, xScreens);
+    // Without a compositor the X server shows the window's next picture as it gives the size,
+    // where the window hands it over first: a compositor may still show a frame in between.
+    const char* wrong = "share of the time the screen shows a picture of the window that is not "
+                        "the layout of its size; floor: the bare Qt window through the same "
+                        "sizes, one a frame";
+    add("frames_wrong_pct", wrong + std::string(" (no compositor)"), "%", Goal::AtMost, 2,
+        int(Kind::X));
+    add("frames_wrong_pct", wrong + std::string(" (a compositor)"), "%", Goal::AtMost, 5,
+        int(Kind::Desktop));
     add("frames_band_px", "widest band or offset of a wrong picture", "px", Goal::AtMost, 2,
         xScreens);
     add("frames_landing_wrong_pct",
         text("the same in the %d ms after the last size went out", bench::landingMs), "%",
-        Goal::AtMost, 5, xScreens);
+        Goal::AtMost, 2, xScreens);
     add("frames_landing_band_px", "widest band of a wrong picture then", "px", Goal::AtMost, 2,
         xScreens);
     add("turns_per_s", "turns a second", "/s", Goal::None, 0, fits);
