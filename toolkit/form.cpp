@@ -174,7 +174,9 @@ void Form::followPaintHold()
     if (!updatesEnabled())
         return;
     repaint();
-    if (m_server)
+    // The face colour comes back only at the size the server has given the window; a window
+    // painted at a size still on its way keeps the picture, with its gravity, for when it comes.
+    if (m_server && windowHandle() && windowHandle()->size() == size())
         m_server->painted();
 }
 
@@ -204,7 +206,8 @@ QImage Form::pictureAt(QSize size) const
     return picture;
 }
 
-// The window has a size of the server's: its own picture for it goes out now.
+// The window has a size of the server's, or has waited long enough for it: its own picture
+// for it goes out now.
 void Form::landPicture()
 {
     if (!m_pictureAhead)
@@ -341,6 +344,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
             return true;
         if (reported == size()) {
             landPicture();
+            if (m_server && updatesEnabled())
+                m_server->painted();
             finishSync();
         } else if (m_pictureAhead) {
             // A size of the window manager's own: painted once the window has taken it.
