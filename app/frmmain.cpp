@@ -191,6 +191,19 @@ void frmMain::doCenterForm()
     setOuterTop(static_cast<float>(position.y()));
 }
 
+// The fitting's last size and the re-centring reach the screen as one change, painted, before
+// the new set is made. Once the window manager has answered it, the window is placed again where
+// it stands elsewhere: KWin and Mutter answer a fitting's changes late, and may move a growing
+// window themselves to keep it on the screen.
+void frmMain::landCentred()
+{
+    doCenterForm();
+    landGeometry();
+    awaitAnswer();
+    doCenterForm();
+    landGeometry();
+}
+
 std::array<QPushButton*, sorting::commandButtonCount> frmMain::commandButtons() const
 {
     std::array<QPushButton*, sorting::commandButtonCount> buttons {};
@@ -243,10 +256,7 @@ void frmMain::btnBuildArray_Click()
         return;
     }
     fitDisplay(*N);
-    doCenterForm();
-    // The fitting's last size and the re-centring reach the screen as one change, painted,
-    // before the new set is made.
-    landGeometry();
+    landCentred();
     lstValues->clear();
     arrValues = valueset::buildValues(*N, m_random);
     // Slots 0 to N - 1 only: slot N holds the 0 that every set carries, and the list shows it

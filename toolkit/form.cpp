@@ -23,6 +23,10 @@ namespace {
 // Only an X11 window manager reads the size limits as the window's hints; elsewhere a window
 // of a fixed size may still be maximized, and its limits are lifted for that.
 bool managerReadsSizeHints() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// How long a build waits for the window manager's answer to its last change before it places
+// the window again: Mutter took up to 90 ms to answer a size under the sanitizers.
+constexpr PaceClock::Ms answerLimit { 250 };
 } // namespace
 
 Form::Form(QWidget* parent)
@@ -42,8 +46,19 @@ Form::Form(QWidget* parent)
 
 Form::~Form() = default;
 
-void Form::setOuterLeft(float twips) { setOuterEdge(&TwipRect::left, twips); }
-void Form::setOuterTop(float twips) { setOuterEdge(&TwipRect::top, twips); }
+// A place the program writes is its own until it has gone out: a move the window system reports
+// meanwhile, the answer to an earlier change among them, does not take its place.
+void Form::setOuterLeft(float twips)
+{
+    m_placeWritten = true;
+    setOuterEdge(&TwipRect::left, twips);
+}
+
+void Form::setOuterTop(float twips)
+{
+    m_placeWritten = true;
+    setOuterEdge(&TwipRect::top, twips);
+}
 void Form::setOuterWidth(float twips) { setOuterEdge(&TwipRect::width, twips); }
 void Form::setOuterHeight(float twips) { setOuterEdge(&TwipRect::height, twips); }
 
@@ -152,6 +167,7 @@ void Form::send(const QRect& wanted, QPoint sentPlace, QSize sentSize)
             m_sync->begin();
     }
     ++m_pixelGeometryChanges;
+    m_placeWritten = false;
     placeWithin(wanted.translated(m_frame.left(), m_frame.top()));
 }
 
@@ -172,10 +188,35 @@ void Form::followPaintHold()
 // window with a grip; Qt then takes the new size itself. A new place goes out after it.
 void Form::placeWithin(const QRect& client)
 {
-    if (client.size() != minimumSize() || client.size() != maximumSize())
+    const bool resized = client.size() != minimumSize() || client.size() != maximumSize();
+    const bool moved = geometry().topLeft() != client.topLeft();
+    if (resized)
         setFixedSize(client.size());
     if (geometry() != client)
         setGeometry(client);
+    if (resized || moved) {
+        m_requested = client;
+        m_answered = false;
+    }
+}
+
+// The window system's answer to the last change sent has come, as asked or not; a window
+// manager that answers late, or never, is waited for a quarter of a second.
+void Form::awaitAnswer()
+{
+    const PaceClock::Ms until = m_clock->now() + answerLimit;
+    while (!m_answered && !m_closeRequested && isVisible() && m_rules.mayApply(window())) {
+        const PaceClock::Ms now = m_clock->now();
+        if (now >= until)
+            return;
+        m_clock->sleepFor(until - now);
+    }
+}
+
+void Form::noteAnswer()
+{
+    if (geometry() == m_requested)
+        m_answered = true;
 }
 
 void Form::setVisible(bool visible)
@@ -259,11 +300,20 @@ bool Form::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
     switch (event->type()) {
-    case QEvent::Move:
-        follow(m_rules.moved(window(), event->spontaneous()));
+    case QEvent::Move: {
+        // The place that came with an earlier size is where the window was, not where it is.
+        const bool report = event->spontaneous() && !std::exchange(m_staleReport, false);
+        follow(m_rules.moved(window(), report));
+        if (report)
+            noteAnswer();
+        break;
+    }
+    case QEvent::Resize:
+        follow(m_rules.resized(window()));
+        if (event->spontaneous())
+            noteAnswer();
         break;
     case QEvent::Show:
-    case QEvent::Resize:
     case QEvent::WindowActivate:
         follow(m_rules.resized(window()));
         break;
@@ -284,7 +334,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Resize && event->spontaneous()) {
         const QSize reported = static_cast<QResizeEvent*>(event)->size();
-        if (m_pace.staleAnswer(reported))
+        m_staleReport = m_pace.staleAnswer(reported);
+        if (m_staleReport)
             return true;
         if (reported == size())
             finishSync();
@@ -331,12 +382,18 @@ QPoint Form::shownCorner() const
 }
 
 // The user dragged the window, or the window manager placed it: its position is now where it
-// is on the screen. A move that lands where the program put it keeps the written fractions.
+// is on the screen. A move that lands where the program put it keeps the written fractions; one
+// reported while a place of the program's own waits to go out leaves that place to go out,
+// from where the window now is.
 void Form::followMove()
 {
     const QPoint actual = shownCorner();
     if (actual == m_pace.sentPlace() || !isVisible())
         return;
+    if (m_placeWritten) {
+        m_pace.placedAt(actual);
+        return;
+    }
     m_outer.left = toTwips(actual.x());
     m_outer.top = toTwips(actual.y());
     m_pace.placedAt(actual);

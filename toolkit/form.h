@@ -53,6 +53,10 @@ public:
     // Shows what has been written, whatever is left of a share, painted, at the step's end:
     // the end of a burst. Events are handled while it waits.
     void landGeometry();
+    // Waits, handling events, until the window system has answered the last change that went
+    // out, where the window manager may have put the window elsewhere or answered an earlier
+    // change late; a quarter of a second at most.
+    void awaitAnswer();
 
     // While one lives, the writer is in its turn, handling the events that came meanwhile.
     class Turn
@@ -109,6 +113,7 @@ private:
     void send(const QRect& wanted, QPoint sentPlace, QSize sentSize);
     void followPaintHold();
     void placeWithin(const QRect& client);
+    void noteAnswer();
     void finishSync();
     void flushPainted();
     void sendSizeLimits(QSize minimum, QSize maximum);
@@ -131,6 +136,10 @@ private:
     bool m_loaded = false;
     bool m_closeRequested = false;
     bool m_inTurn = false;
+    bool m_placeWritten = false; // a place of the program's own waits to go out
+    bool m_staleReport = false; // the window system's report now handled answers an older size
+    QRect m_requested; // the client area asked for last
+    bool m_answered = true; // the window system has reported it
     int m_pixelResizes = 0;
     int m_pixelGeometryChanges = 0;
 };
