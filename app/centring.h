@@ -1,9 +1,11 @@
-// Where doCenterForm puts a window: centred across the primary screen, a little above its middle.
+// Where doCenterForm puts a window: centred across the primary screen, a little above its middle,
+// inside the part of it that its panels leave free.
 #pragma once
 
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <vector>
 
 namespace app {
 
@@ -11,20 +13,26 @@ namespace app {
 constexpr qreal centreLiftTwips = 150.0;
 
 // The primary screen in twips, at its place in the desktop: the whole of it, the part of it the
-// window manager leaves free of panels, and the desktop of all screens around it.
+// window manager leaves free of panels, the desktop of all screens around it, and the part of
+// each other monitor that its panels leave free.
 struct ScreenArea
 {
     QRectF geometry;
     QRectF available;
     QRectF desktop;
+    std::vector<QRectF> neighbours;
 };
 
-// The window's outer top left corner. A window that fits the free area is centred on the whole
-// screen, the panels counted in. One that does not fit keeps its corner inside the free area,
-// where its title bar and the count field can still be reached, and starts at the free area's
-// edge along a side it is too large for; the rest of it goes past the right or bottom edge, or,
-// where that is the desktop's right edge and another monitor lies to the left, the frame moves
-// back so that its close box stays on a screen and the rest shows on that monitor.
-QPointF centredPosition(const ScreenArea& screen, QSizeF windowTwips);
+// The window's outer top left corner, for a window of this outer size whose title bar, with the
+// close box at its right end, is titleTwips high.
+//
+// A window that fits the free area is centred on the whole screen and then moved into the free
+// area, so that no panel covers its title bar. One that does not fit starts at the free area's
+// edge along a side it is too large for, the rest going past the far edge; where a neighbouring
+// monitor can show its close box, it is moved the least that puts both ends of its title bar on
+// a monitor's free area. A window that no such place fits keeps its corner on the free area and
+// moves back by what would hang past the desktop's right edge, while its corner stays on a
+// monitor's free area.
+QPointF centredPosition(const ScreenArea& screen, QSizeF windowTwips, qreal titleTwips = 0);
 
 } // namespace app

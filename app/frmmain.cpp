@@ -184,9 +184,12 @@ void frmMain::onFrameChanged()
 
 void frmMain::doCenterForm()
 {
-    const app::ScreenArea screen { twipRect(toolkit::screenRectTwips()),
-        twipRect(toolkit::availableRectTwips()), twipRect(toolkit::desktopRectTwips()) };
-    const QPointF position = app::centredPosition(screen, twipSize(outerWidth(), outerHeight()));
+    app::ScreenArea screen { twipRect(toolkit::screenRectTwips()),
+        twipRect(toolkit::availableRectTwips()), twipRect(toolkit::desktopRectTwips()), {} };
+    for (const toolkit::TwipRect& area : toolkit::neighbourAreasTwips())
+        screen.neighbours.push_back(twipRect(area));
+    const QPointF position = app::centredPosition(
+        screen, twipSize(outerWidth(), outerHeight()), qreal(frameTopTwips()));
     setOuterLeft(static_cast<float>(position.x()));
     setOuterTop(static_cast<float>(position.y()));
 }

@@ -36,6 +36,9 @@ public:
     void setOuterWidth(float twips);
     void setOuterHeight(float twips);
 
+    // The height of the window manager's frame above the client area: the title bar.
+    float frameTopTwips() const { return toTwips(m_frame.top()); }
+
     // The client area's height: the outer height less the window manager's frame.
     float clientHeight() const;
     void setClientHeight(float twips);
