@@ -150,6 +150,9 @@ std::optional<PaceClock::Ms> Form::present(DisplayPace::Occasion occasion)
         send(wanted, sentPlace, sentSize);
     else if (decision.step != DisplayPace::Step::Idle)
         m_clock->callAfter(decision.after, [this] { onPaceAlarm(); });
+    // Gone out, or written back to what went out: a move reported from now on is followed.
+    if (!m_pace.pending())
+        m_placeWritten = false;
     followPaintHold();
     if (decision.step != DisplayPace::Step::Wait)
         return {};
@@ -167,7 +170,6 @@ void Form::send(const QRect& wanted, QPoint sentPlace, QSize sentSize)
             m_sync->begin();
     }
     ++m_pixelGeometryChanges;
-    m_placeWritten = false;
     placeWithin(wanted.translated(m_frame.left(), m_frame.top()));
 }
 

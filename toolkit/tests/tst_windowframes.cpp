@@ -216,14 +216,17 @@ void TestWindowFrames::lateAnswerIsNotTaken()
 void TestWindowFrames::placeWrittenOutlastsReportedMove_data()
 {
     QTest::addColumn<bool>("written"); // the program writes a place before the move is reported
+    QTest::addColumn<bool>("writtenBack"); // the place it writes is where the window is
     QTest::addColumn<QPoint>("landsAt");
 
     const QPoint moved(40, 50);
     const QPoint written(300, 120);
     QTest::newRow("the window system moves it while a written place waits: that place goes out")
-        << true << written;
+        << true << false << written;
     QTest::newRow("moved with nothing written, by the user say: it stays, and that is its place")
-        << false << moved;
+        << false << false << moved;
+    QTest::newRow("moved after its place was written back as it was: it stays where moved")
+        << true << true << moved;
 }
 
 // KWin and Mutter answer a fitting's changes late and move a growing window themselves to keep
@@ -232,6 +235,7 @@ void TestWindowFrames::placeWrittenOutlastsReportedMove_data()
 void TestWindowFrames::placeWrittenOutlastsReportedMove()
 {
     QFETCH(bool, written);
+    QFETCH(bool, writtenBack);
     QFETCH(QPoint, landsAt);
     toolkit::Form form;
     auto owned = std::make_unique<HandClock>();
@@ -243,11 +247,14 @@ void TestWindowFrames::placeWrittenOutlastsReportedMove()
     clock.advance(frame);
     QCoreApplication::processEvents();
 
-    // Written a step after the last change went out, the place waits for the step's end.
+    // Written a step after the last change went out, the place waits for the step's end; one
+    // written back as it was finds nothing to send there.
     if (written) {
-        form.setOuterLeft(toolkit::toTwips(300));
-        form.setOuterTop(toolkit::toTwips(120));
+        form.setOuterLeft(writtenBack ? form.outerLeft() : toolkit::toTwips(300));
+        form.setOuterTop(writtenBack ? form.outerTop() : toolkit::toTwips(120));
     }
+    if (writtenBack)
+        clock.advance(frame);
     form.windowHandle()->setFramePosition(QPoint(40, 50));
     QCoreApplication::processEvents();
     form.landGeometry();
