@@ -45,8 +45,8 @@ OwnerCloseWatch::OwnerCloseWatch(QMessageBox& box, QWidget* owner)
     owner->installEventFilter(this);
 #ifdef SORTBILD_HAVE_XCB
     if (xcb_connection_t* connection = x11::appConnection()) {
-        m_protocols = x11::atom(connection, "WM_PROTOCOLS");
-        m_deleteWindow = x11::atom(connection, "WM_DELETE_WINDOW");
+        m_protocols = x11::atom(connection, x11::Atom::WmProtocols);
+        m_deleteWindow = x11::atom(connection, x11::Atom::WmDeleteWindow);
         qGuiApp->installNativeEventFilter(this);
     }
 #endif

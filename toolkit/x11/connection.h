@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -39,13 +40,49 @@ xcb_window_t rootWindow(xcb_connection_t* connection);
 // onlyIfExists); XCB_ATOM_NONE on an error.
 xcb_atom_t atom(xcb_connection_t* connection, const char* name, bool onlyIfExists = false);
 
+// The atoms of those names, interned in one go: every request out before the first reply.
+std::vector<xcb_atom_t> atoms(
+    xcb_connection_t* connection, std::span<const char* const> names, bool onlyIfExists = false);
+
+// The atoms the toolkit uses, interned together at the first use on a connection.
+enum class Atom {
+    WmProtocols,
+    WmDeleteWindow,
+    NetSupported,
+    NetRequestFrameExtents,
+    NetFrameExtents,
+    NetWmFrameDrawn,
+    NetWmFrameTimings,
+    NetWmSyncRequest,
+    NetWmSyncRequestCounter,
+    NetCurrentDesktop,
+    NetClientList,
+    NetWorkarea,
+    NetWmStrutPartial,
+    NetWmStrut,
+};
+
+xcb_atom_t atom(xcb_connection_t* connection, Atom name);
+
 // A property's 32-bit items of that type, at most count of them; none where the property is
 // missing or of another type or format.
 std::vector<std::uint32_t> property32(xcb_connection_t* connection, xcb_window_t window,
     xcb_atom_t property, xcb_atom_t type, std::uint32_t count);
 
-// Whether the window manager lists this feature in _NET_SUPPORTED.
-bool managerSupports(xcb_connection_t* connection, xcb_atom_t feature);
+// The property requests are all sent before the first reply is read.
+struct PropertyRequest
+{
+    xcb_window_t window;
+    xcb_atom_t property;
+    xcb_atom_t type;
+    std::uint32_t count;
+};
+std::vector<std::vector<std::uint32_t>> properties32(
+    xcb_connection_t* connection, std::span<const PropertyRequest> requests);
+
+// Whether the window manager lists this feature in _NET_SUPPORTED. The list is read once a
+// connection; on Qt's, whose root window reports its property changes, again once it changes.
+bool managerSupports(xcb_connection_t* connection, Atom feature);
 
 // A round trip: every request sent before has been handled by the server when it returns.
 void sync(xcb_connection_t* connection);

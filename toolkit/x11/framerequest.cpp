@@ -34,10 +34,10 @@ std::optional<QMargins> foretellFrame(WId id)
     if (!connection)
         return {};
     const xcb_window_t root = x11::rootWindow(connection);
-    const xcb_atom_t request = x11::atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = x11::atom(connection, "_NET_FRAME_EXTENTS");
-    if (!x11::managerSupports(connection, request))
+    if (!x11::managerSupports(connection, x11::Atom::NetRequestFrameExtents))
         return {};
+    const xcb_atom_t request = x11::atom(connection, x11::Atom::NetRequestFrameExtents);
+    const xcb_atom_t extents = x11::atom(connection, x11::Atom::NetFrameExtents);
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
