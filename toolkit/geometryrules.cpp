@@ -11,11 +11,8 @@ bool GeometryRules::held(const Window& window) const
         && (window.state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// Full screen, maximized, or larger than it asked to be, the window is where the window manager
-// keeps it for that state, with the frame of that state. Some window managers enlarge and move
-// it before they say which state it is in, others leave the state before they move it back;
-// either way the place and frame to come back to are the ones it had before. A window kept
-// smaller than it asked, on a small screen, still follows its frame and the user's moves.
+// Enlarged, maximized or full screen, the window is where its manager keeps it; the place and frame
+// to return to are those before. One kept smaller follows its frame.
 bool GeometryRules::inOwnGeometry(const Window& window) const
 {
     const bool enlarged = window.sent.isValid()

@@ -55,11 +55,9 @@ private:
     void repaintChanged();
 
     QColor m_background;
-    // At least as large as every size the widget has had; only its top left part, m_area, is
-    // shown. It holds colour indices, a bit a pixel while it has two colours (the plot's yellow
-    // points and black blanks on a black background), a byte a pixel up to 256, 32-bit colour
-    // beyond: the image is the largest block of the program's own memory. Mutable because a
-    // hidden widget's new size is only learnt when it is next used.
+    // At least as large as every size the widget had; only m_area shows. Colour indices, a bit a
+    // pixel for the plot's two colours: the program's largest block. Mutable: a hidden widget's
+    // size is learnt at use.
     mutable QImage m_image;
     mutable QSize m_area { 0, 0 };
     mutable QImage m_view; // what image() last handed out

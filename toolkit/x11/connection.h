@@ -1,6 +1,5 @@
-// X11 in one place: the application's own X connection, atoms by name, replies and connections
-// that free themselves, and the few properties the toolkit reads. Include it only where xcb is
-// there to link (the toolkit's SORTBILD_HAVE_XCB, the bench).
+// X11 in one place: a connection, atoms interned in one go, replies that free themselves. Include
+// it only where xcb links (SORTBILD_HAVE_XCB, the bench).
 #pragma once
 
 #include <cstdint>
