@@ -172,9 +172,8 @@ void frmMain::connectCommands()
 
 void frmMain::onLoad() { doCenterForm(); }
 
-// Load placed the window before the window manager's frame was known. The first frame
-// completes that placement; a frame that arrives or changes later leaves the window where it
-// is, for the user may have moved it.
+// Load placed the window before its frame was known; the first frame completes that, a later one
+// leaves the window where the user may have moved it.
 void frmMain::onFrameChanged()
 {
     if (!m_framed && !m_running)
