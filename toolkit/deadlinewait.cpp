@@ -14,8 +14,7 @@
 
 namespace toolkit {
 
-// A QTimer counts whole milliseconds and may wake one late; the timerfd is armed to the nanosecond,
-// on CLOCK_MONOTONIC, the tick counter's clock too.
+// A QTimer may wake a millisecond late; the timerfd is armed to the nanosecond on CLOCK_MONOTONIC.
 class DeadlineWait::Alarm
 {
 public:

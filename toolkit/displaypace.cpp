@@ -13,8 +13,7 @@ void DisplayPace::write(Ms now)
     m_lastWrite = now;
 }
 
-// The first change goes at once, and one still on its way takes what is written with it. Short of a
-// share, a change waits until the writer has left it alone for a step.
+// The first change goes at once; short of a share, one waits until the writer has paused a step.
 DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, int aheadBy)
 {
     if (!m_pending)
@@ -78,8 +77,7 @@ void DisplayPace::forgetSent()
     m_pending = true;
 }
 
-// A size sent twice counts as its latest sending; the one matched stays, as an answer may come
-// twice (the server's notice, then the manager's).
+// The latest sending of a size counts; the match stays, as the server and the manager both answer.
 bool DisplayPace::staleAnswer(QSize reported)
 {
     const auto latest = std::find(m_unanswered.rbegin(), m_unanswered.rend(), reported);

@@ -12,8 +12,7 @@
 
 namespace toolkit {
 
-// At most one change a step; geometry goes in shares of pixels, the remainder once the writer
-// stops, so slow and fast writers show the same steps.
+// At most one change a step, geometry in shares of pixels, so slow and fast writers step alike.
 class DisplayPace
 {
 public:
@@ -83,8 +82,7 @@ public:
     // The next change goes out whole, even to the geometry that was sent last.
     void forgetSent();
 
-    // True where the window reports a size sent before the last one: a late window manager
-    // (weston's, 10 to 50 ms under load) would make it step back for a moment.
+    // True for an answer to a size before the last: taking it, the window would step back a moment.
     bool staleAnswer(QSize reported);
 
 private:

@@ -26,8 +26,7 @@ void QtEventPump::pump()
     checkClose();
 }
 
-// A fitting outruns the display: a step's share ahead, it waits for the step so the user watches
-// the window grow. Events, a close among them, are handled meanwhile.
+// A fitting a share ahead waits for the step, handling events, so the user watches it grow.
 void QtEventPump::keepPace()
 {
     while (const std::optional<PaceClock::Ms> wait = m_form.showWritten()) {

@@ -11,8 +11,7 @@ bool GeometryRules::held(const Window& window) const
         && (window.state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// Enlarged, maximized or full screen, the window is where its manager keeps it; the place and frame
-// to return to are those before. One kept smaller follows its frame.
+// Enlarged, maximized or full screen, the window is the manager's (kept smaller, still ours).
 bool GeometryRules::inOwnGeometry(const Window& window) const
 {
     const bool enlarged = window.sent.isValid()
@@ -33,8 +32,7 @@ GeometryRules::Follow GeometryRules::resized(const Window& window) const
     return inOwnGeometry(window) ? Follow::Frame : Follow::Nothing;
 }
 
-// An X window manager sizes a maximized window itself, and would keep the frame of a resizable
-// one after it, so the limits stay there.
+// An X window manager sizes a maximized window itself and keeps a resizable frame after: no lift.
 bool GeometryRules::liftLimitsFor(Qt::WindowState requested)
 {
     if (!m_liftsLimits || (requested != Qt::WindowMaximized && requested != Qt::WindowFullScreen))

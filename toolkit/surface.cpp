@@ -96,8 +96,7 @@ void Surface::setPixel(int x, int y, QRgb colour)
     invalidate(pixelArea(x, y));
 }
 
-// At a fractional device pixel ratio Qt may round the repainted area and the pixel's painting apart
-// (Qt 6.8 offscreen left old points lit), so the neighbours are repainted too.
+// At a fractional ratio Qt may round area and pixel apart (Qt 6.8 left points lit): neighbours too.
 QRect Surface::pixelArea(int x, int y) const
 {
     const qreal ratio = devicePixelRatio();
@@ -152,8 +151,7 @@ void Surface::setPaceClock(std::unique_ptr<PaceClock> clock)
     m_pace = DisplayPace(displayStep, 0);
 }
 
-// Under X a flush waits for the server to finish the last one, and a sort spent its time waiting;
-// so a step has one paint, and the alarm runs only while changes wait.
+// Under X a flush waits for the last one, and sorts spent their time waiting: one paint a step.
 void Surface::invalidate(const QRect& area)
 {
     if (m_clock->waiting()) {
@@ -190,8 +188,8 @@ void Surface::paintEvent(QPaintEvent* event)
     m_pace.shown(m_clock->now());
     QPainter painter(this);
     const QRect shown(QPoint(), m_area);
-    // One rectangle at a time: the bounding box of two far points would be looked up whole, and
-    // Qt's path for a clip of several rectangles keeps a span list a strip.
+    // One rectangle at a time: a bounding box of two far points, or Qt's clip of several, costs
+    // more.
     for (const QRect& changed : event->region()) {
         const QRect area = changed & shown;
         if (area.isEmpty())
@@ -204,8 +202,7 @@ void Surface::paintEvent(QPaintEvent* event)
     }
 }
 
-// Qt draws an indexed image at several times a 32-bit copy's cost, and the fitting repaints the
-// whole surface each step; so a strip is looked up here and copied as 32-bit pixels.
+// Qt draws indexed images at several times a 32-bit copy's cost, so strips are looked up here.
 void Surface::paintIndexed(QPainter& painter, const QRect& area)
 {
     constexpr int stripRows = 8;
@@ -238,8 +235,7 @@ void Surface::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-// New area shows the background even where old pixels remain. Qt tells a hidden widget its size
-// only when shown, so drawing fits the image first.
+// New area shows the background; Qt tells a hidden widget its size only when shown, so fit first.
 void Surface::fitImage() const
 {
     const QSize area = size();

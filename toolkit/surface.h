@@ -55,9 +55,8 @@ private:
     void repaintChanged();
 
     QColor m_background;
-    // At least as large as every size the widget had; only m_area shows. Colour indices, a bit a
-    // pixel for the plot's two colours: the program's largest block. Mutable: a hidden widget's
-    // size is learnt at use.
+    // Every size the widget had fits; only m_area shows. A bit a pixel for two colours: the largest
+    // block we hold.
     mutable QImage m_image;
     mutable QSize m_area { 0, 0 };
     mutable QImage m_view; // what image() last handed out

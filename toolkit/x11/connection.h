@@ -79,8 +79,7 @@ struct PropertyRequest
 std::vector<std::vector<std::uint32_t>> properties32(
     xcb_connection_t* connection, std::span<const PropertyRequest> requests);
 
-// Whether the window manager lists this feature in _NET_SUPPORTED. The list is read once a
-// connection; on Qt's, whose root window reports its property changes, again once it changes.
+// Whether _NET_SUPPORTED lists feature: read once a connection, again after Qt's sees it change.
 bool managerSupports(xcb_connection_t* connection, Atom feature);
 
 // A round trip: every request sent before has been handled by the server when it returns.

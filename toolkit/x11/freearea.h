@@ -28,8 +28,7 @@ struct Strut
     int bottomEndX = 0;
 };
 
-// The strut of a window's _NET_WM_STRUT_PARTIAL (12 values) or _NET_WM_STRUT (4 values, each
-// along the whole edge of a desktop of that size); none for another count or an empty claim.
+// The strut of _NET_WM_STRUT_PARTIAL (12 values) or _NET_WM_STRUT (4, whole edges); none otherwise.
 std::optional<Strut> strutOf(const std::vector<std::uint32_t>& values, QSize desktop);
 
 // What the window manager says about the panels, in the X screen's pixels.

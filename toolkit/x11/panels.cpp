@@ -33,8 +33,7 @@ std::vector<QRect> rects(const std::vector<std::uint32_t>& v)
 // _NET_WORKAREA holds an area a desktop; more desktops than this are read as having none.
 constexpr std::uint32_t maxDesktops = 1024;
 
-// GTK's areas a monitor of that desktop, interned (not only looked up) so that the property can
-// be asked for on a desktop that has none; kept while the desktop stays.
+// Interned, not only looked up, so a desktop without GTK's areas is asked without an error.
 xcb_atom_t gtkAreasAtom(xcb_connection_t* c, std::uint32_t desktop)
 {
     static xcb_connection_t* known = nullptr;
@@ -123,8 +122,7 @@ QRect toLogical(const QScreen& screen, QRect native)
 }
 } // namespace
 
-// The panels are read again at most every half second: a fitting that outgrows the screen
-// re-centres the window in every turn, and panels come and go far more seldom.
+// Read at most every half second: an outgrowing fitting re-centres each turn, panels change seldom.
 std::optional<QRect> panelFreeGeometry(const QScreen& screen)
 {
     xcb_connection_t* connection = x11::appConnection();
