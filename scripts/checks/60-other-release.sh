@@ -108,10 +108,8 @@ readme_in_tree() {
     run_in_tree() { chroot "$tree" /usr/bin/env -i "${env[@]}" bash -c "cd /root/sortbild && $1"; }
 
     echo "\$ ${commands[0]}"
-    set +e
-    run_in_tree "${commands[0]}" 2>&1 | tee "$tree/root/run.log"
-    status=${PIPESTATUS[0]}
-    set -e
+    status=0
+    run_in_tree "${commands[0]}" 2>&1 | tee "$tree/root/run.log" || status=${PIPESTATUS[0]}
     said=$(tail -n1 "$tree/root/run.log")
     [[ $status == 1 && $said == "There is no display to show the window on "*", so build/sortbild is built but not started." ]] ||
         fail "'${commands[0]}' ended with status $status, not 1 after its sentence that there is no display; it said last: $said"
@@ -172,7 +170,7 @@ commit=$(git -C "$root" rev-parse HEAD)
 if ((EUID != 0)); then
     command -v sudo >/dev/null || cannot "debootstrap, mount and chroot need root, or sudo, which is not installed"
     sudo -n true 2>/dev/null ||
-        cannot "debootstrap, mount and chroot need root, and sudo here asks for a password (no terminal to ask on)"
+        cannot "debootstrap, mount and chroot need root, and sudo here wants a password (a stage has no terminal to ask on)"
     exec sudo -n env BUILD_DIR="$build" SORTBILD_RELEASE="$release" CI="${CI:-}" SORTBILD_CI="${SORTBILD_CI:-}" \
         SORTBILD_FRESH_IN="${SORTBILD_FRESH_IN:-}" SORTBILD_FRESH_SCOPE="${SORTBILD_FRESH_SCOPE:-}" \
         SORTBILD_STALE_ARCHIVE="${SORTBILD_STALE_ARCHIVE:-}" "$self" "$@"
