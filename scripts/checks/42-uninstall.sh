@@ -121,7 +121,7 @@ rows=(
     "a folder|after|$prefix|$prefix/share|is a folder"
     "a name the project does not install|after|$prefix|$prefix/share/applications/other.desktop|no name this project installs"
     "CRLF line ends|crlf|$prefix||line 1: .*CR"
-    "a folder record naming a folder not the project's|folders|$prefix|$prefix/share/fonts|no folder an install of this project makes"
+    "a folder record naming a folder not the project's|folders|$prefix|$prefix/share/fonts|no folder an install of it makes"
     "a folder record naming one outside the prefix|folders|$prefix|$home|lies outside"
     "a file in a linked folder|alone|$work/linked|$work/linked/share/applications/$id.desktop|is a link"
     "the system's files under /usr (merged /usr)|alone|/usr|/usr/bin/ls,/usr/bin/bash,/usr/lib/x86_64-linux-gnu/libc.so.6|no name this project installs"
