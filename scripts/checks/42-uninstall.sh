@@ -9,8 +9,8 @@
 # second install must remove an earlier release's file that the first one's list names, and the
 # removal must leave exactly those empty folders.
 set -Eeuo pipefail
-trap 'status=$?; ((BASHPID != $$)) ||
-    echo "42-uninstall: line $LINENO: \"$BASH_COMMAND\" ended with status $status" >&2' ERR
+# A failure that set -e ends the stage on names its line and command.
+trap 'rc=$?; ((BASHPID != $$)) || echo "42-uninstall: line $LINENO: $BASH_COMMAND: status $rc" >&2' ERR
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$root/$build"

@@ -19,8 +19,8 @@
 # .ci/run) that is a failure.
 set -Eeuo pipefail
 name=60-other-release
-trap 'status=$?; ((BASHPID != $$)) ||
-    echo "$name: line $LINENO: \"$BASH_COMMAND\" ended with status $status" >&2' ERR
+# A failure that set -e ends the stage on names its line and command.
+trap 'rc=$?; ((BASHPID != $$)) || echo "$name: line $LINENO: $BASH_COMMAND: status $rc" >&2' ERR
 if [[ -n ${SORTBILD_IN_FRESH_DEBIAN:-} ]]; then
     echo "skipped: this run is the one inside the fresh Debian system"
     exit 77 # what scripts/test shows as a skipped stage
