@@ -69,14 +69,15 @@ page=$(env -u MANPATH PATH="$prefix/bin:/usr/bin:/bin" man -w sortbild 2>&1) || 
 echo "man finds the page once the prefix's bin is on PATH"
 
 # The fixtures of the hostile rows. A file of the project's name in a folder that is not the
-# install's, reached through a link; a prefix that links to /usr; a merged-/usr tree whose bin
-# links to usr/bin; folders root does not own.
+# install's, reached through a link; a link in the place of the program; a prefix that links to
+# /usr; a merged-/usr tree whose bin links to usr/bin; folders root does not own.
 mkdir -p "$work/elsewhere/applications" "$work/linked" "$work/m/usr/bin" \
     "$work/theirs" "$work/theirs-inner/share/applications"
 echo "not the install's" >"$work/elsewhere/applications/$id.desktop"
 ln -s "$work/elsewhere" "$work/linked/share"
 ln -s /usr "$work/usr-link"
 ln -s usr/bin "$work/m/bin"
+mkdir -p "$work/linked-file/bin" && ln -s /usr/bin/ls "$work/linked-file/bin/sortbild"
 echo "a package's" >"$work/m/usr/bin/sortbild"
 if ((EUID == 0)); then
     chown nobody "$work/theirs" "$work/theirs-inner/share"
@@ -123,6 +124,7 @@ rows=(
     "CRLF line ends|crlf|$prefix||line 1: .*CR"
     "a folder record naming a folder not the project's|folders|$prefix|$prefix/share/fonts|no folder an install of it makes"
     "a folder record naming one outside the prefix|folders|$prefix|$home|lies outside"
+    "a link of the program's name|alone|$work/linked-file|$work/linked-file/bin/sortbild|it is a link"
     "a file in a linked folder|alone|$work/linked|$work/linked/share/applications/$id.desktop|is a link"
     "the system's files under /usr (merged /usr)|alone|/usr|/usr/bin/ls,/usr/bin/bash,/usr/lib/x86_64-linux-gnu/libc.so.6|no name this project installs"
     "a prefix that links to /usr|alone|$work/usr-link|$work/usr-link/bin/ls|no name this project installs"
