@@ -23,16 +23,9 @@ struct ScreenArea
     std::vector<QRectF> neighbours;
 };
 
-// The window's outer top left corner, for a window of this outer size whose title bar, with the
-// close box at its right end, is titleTwips high.
-//
-// A window that fits the free area is centred on the whole screen and then moved into the free
-// area, so that no panel covers its title bar. One that does not fit starts at the free area's
-// edge along a side it is too large for, the rest going past the far edge; where a neighbouring
-// monitor can show its close box, it is moved the least that puts both ends of its title bar on
-// a monitor's free area. A window that no such place fits keeps its corner on the free area and
-// moves back by what would hang past the desktop's right edge, while its corner stays on a
-// monitor's free area.
+// The outer top left corner of a window whose title bar is titleTwips high. One that fits is
+// centred on the whole screen, then moved into the free area; one too wide is moved the least
+// that puts both ends of its title bar, the close box at the right, on a monitor's free area.
 QPointF centredPosition(const ScreenArea& screen, QSizeF windowTwips, qreal titleTwips = 0);
 
 } // namespace app

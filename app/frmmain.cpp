@@ -191,10 +191,8 @@ void frmMain::doCenterForm()
     setOuterTop(static_cast<float>(position.y()));
 }
 
-// The fitting's last size and the re-centring reach the screen as one change, painted, before
-// the new set is made. Once the window manager has answered it, the window is placed again where
-// it stands elsewhere: KWin and Mutter answer a fitting's changes late, and may move a growing
-// window themselves to keep it on the screen.
+// The last size and the re-centring go out as one change, painted; once answered, the window is
+// placed again where KWin or Mutter, moving a growing window themselves, left it elsewhere.
 void frmMain::landCentred()
 {
     doCenterForm();

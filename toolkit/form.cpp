@@ -202,8 +202,6 @@ void Form::placeWithin(const QRect& client)
     }
 }
 
-// The window system's answer to the last change sent has come, as asked or not; a window
-// manager that answers late, or never, is waited for a quarter of a second.
 void Form::awaitAnswer()
 {
     const PaceClock::Ms until = m_clock->now() + answerLimit;
@@ -384,9 +382,7 @@ QPoint Form::shownCorner() const
 }
 
 // The user dragged the window, or the window manager placed it: its position is now where it
-// is on the screen. A move that lands where the program put it keeps the written fractions; one
-// reported while a place of the program's own waits to go out leaves that place to go out,
-// from where the window now is.
+// is on the screen, unless a place of the program's own waits to go out from there.
 void Form::followMove()
 {
     const QPoint actual = shownCorner();

@@ -57,8 +57,7 @@ public:
     // the end of a burst. Events are handled while it waits.
     void landGeometry();
     // Waits, handling events, until the window system has answered the last change that went
-    // out, where the window manager may have put the window elsewhere or answered an earlier
-    // change late; a quarter of a second at most.
+    // out, for a quarter of a second at most.
     void awaitAnswer();
 
     // While one lives, the writer is in its turn, handling the events that came meanwhile.
