@@ -10,6 +10,7 @@
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QWindow>
@@ -196,27 +197,21 @@ void Form::placeWithin(const QRect& client)
         setFixedSize(client.size());
     if (geometry() != client)
         setGeometry(client);
-    if (resized || moved) {
-        m_requested = client;
-        m_answered = false;
-    }
+    m_requested = client;
+    m_sizeAnswered = m_sizeAnswered && !resized;
+    m_placeAnswered = m_placeAnswered && !moved;
 }
 
 void Form::awaitAnswer()
 {
     const PaceClock::Ms until = m_clock->now() + answerLimit;
-    while (!m_answered && !m_closeRequested && isVisible() && m_rules.mayApply(window())) {
+    while (!(m_sizeAnswered && m_placeAnswered) && !m_closeRequested && isVisible()
+        && m_rules.mayApply(window())) {
         const PaceClock::Ms now = m_clock->now();
         if (now >= until)
             return;
         m_clock->sleepFor(until - now);
     }
-}
-
-void Form::noteAnswer()
-{
-    if (geometry() == m_requested)
-        m_answered = true;
 }
 
 void Form::setVisible(bool visible)
@@ -302,18 +297,12 @@ bool Form::event(QEvent* event)
     switch (event->type()) {
     case QEvent::Move: {
         // The place that came with an earlier size is where the window was, not where it is.
-        const bool report = event->spontaneous() && !std::exchange(m_staleReport, false);
+        const bool report = event->spontaneous() && !m_staleMove;
         follow(m_rules.moved(window(), report));
-        if (report)
-            noteAnswer();
         break;
     }
-    case QEvent::Resize:
-        follow(m_rules.resized(window()));
-        if (event->spontaneous())
-            noteAnswer();
-        break;
     case QEvent::Show:
+    case QEvent::Resize:
     case QEvent::WindowActivate:
         follow(m_rules.resized(window()));
         break;
@@ -337,8 +326,15 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         m_staleReport = m_pace.staleAnswer(reported);
         if (m_staleReport)
             return true;
+        m_sizeAnswered = m_sizeAnswered || reported == m_requested.size();
         if (reported == size())
             finishSync();
+    }
+    // The window's own events carry the report, which the widget hears of only where it differs.
+    if (watched == windowHandle() && event->type() == QEvent::Move && event->spontaneous()) {
+        m_staleMove = std::exchange(m_staleReport, false);
+        m_placeAnswered = m_placeAnswered
+            || (!m_staleMove && static_cast<QMoveEvent*>(event)->pos() == m_requested.topLeft());
     }
     if (event->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled())
         flushPainted();

@@ -115,7 +115,6 @@ private:
     void send(const QRect& wanted, QPoint sentPlace, QSize sentSize);
     void followPaintHold();
     void placeWithin(const QRect& client);
-    void noteAnswer();
     void finishSync();
     void flushPainted();
     void sendSizeLimits(QSize minimum, QSize maximum);
@@ -140,8 +139,10 @@ private:
     bool m_inTurn = false;
     bool m_placeWritten = false; // a place of the program's own waits to go out
     bool m_staleReport = false; // the window system's report now handled answers an older size
+    bool m_staleMove = false; // and the move it reports with it
     QRect m_requested; // the client area asked for last
-    bool m_answered = true; // the window system has reported it
+    bool m_sizeAnswered = true; // the window system has reported its size
+    bool m_placeAnswered = true; // and its place
     int m_pixelResizes = 0;
     int m_pixelGeometryChanges = 0;
 };
