@@ -195,7 +195,7 @@ void Form::followPaintHold()
     repaint();
     // The face colour comes back only at the size the server has given the window; a window
     // painted at a size still on its way keeps the picture, with its gravity, for when it comes.
-    if (m_server && windowHandle() && windowHandle()->size() == size())
+    if (m_server && m_serverSize == size())
         m_server->painted();
 }
 
@@ -383,6 +383,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         if (m_staleReport)
             return true;
         m_sizeAnswered = m_sizeAnswered || reported == m_requested.size();
+        m_serverSize = reported;
         if (reported == size()) {
             landPicture();
             if (m_server && updatesEnabled())

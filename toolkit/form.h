@@ -144,6 +144,7 @@ private:
     // where a compositor shows finished pictures only.
     std::unique_ptr<x11::ServerFrames> m_server;
     bool m_pictureAhead = false; // the next size's picture is the server's, the window's is not
+    QSize m_serverSize; // the size the window system last reported, not the one asked for
     QTimer m_pictureLimit; // a size the window manager never gives is painted all the same
     bool m_frameForetold = false; // the window manager's answer, until Qt learns the frame
     bool m_loaded = false;

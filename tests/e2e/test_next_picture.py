@@ -24,7 +24,12 @@ STOPS = 8  # a build, each inside a step
 SETTLE = 0.3
 FACE = (212, 208, 200)
 ROW = 60  # through the surface and the frame, between the frame's controls
-EDGE = 10  # pixels at the row's right end: the frame's right edge and the face beside it
+EDGE = 16  # pixels at the row's right end: the frame's right edge and the face beside it
+# How much further in from the window's edge than at rest the frame's right edge may stand: the
+# window's size and its controls' places round from twips each on their own, and the window
+# manager's frame, learned anew now and then, moves the window's size against them for a step.
+# A band of the server's fill is a step wide, 40 px.
+EDGE_SLACK = 6
 NORTH_WEST_GRAVITY = 1
 
 
@@ -72,10 +77,21 @@ def right_end(app, shot):
     return [shot.pixel(x, ROW) for x in range(client.w - EDGE, client.w)]
 
 
+def frame_edge(end):
+    """The frame's outermost right edge pixel in the row's end: its colour, and how far it is
+    from the window's edge; None where the end is all face."""
+    for inset, pixel in enumerate(reversed(end)):
+        if pixel != FACE:
+            return pixel, inset
+    return None
+
+
 def matches(end, rest):
-    """The same pixels, or the same a pixel to either side, as twips round to pixels."""
-    return any(end[max(0, s):len(end) + min(0, s)] == rest[max(0, -s):len(rest) + min(0, -s)]
-               for s in (-1, 0, 1))
+    """The frame's right edge where it is at rest, or a few pixels further in: not a band of
+    the fill beside it, nor cut off with the rest of an older, larger layout."""
+    edge, at_rest = frame_edge(end), frame_edge(rest)
+    return edge is not None and edge[0] == at_rest[0] \
+        and at_rest[1] - 1 <= edge[1] <= at_rest[1] + EDGE_SLACK
 
 
 def stopped(app):
