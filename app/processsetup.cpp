@@ -1,8 +1,6 @@
 // The process-level preparations of the start, each for an odd way of being started.
 #include "app/processsetup.h"
 
-#include "toolkit/sessionbus.h"
-
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -192,13 +190,18 @@ bool userBusSocketExists()
 // menu clients: dbus-launch writes ~/.dbus/session-bus/ and leaves a bus running after the
 // program ends, though the program stores nothing. An address of a kind libdbus does not know
 // makes the connection fail at once, without a launch and without a warning. Where a bus is
-// named, found in the runtime folder or already autolaunched on the display (which libdbus
-// joins without a launch), it is left alone, and screen readers reach the program through it.
-void keepOffAbsentSessionBus()
+// named or found in the runtime folder, nothing need be asked of the display.
+bool sessionBusKnown()
 {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if ((address != nullptr && *address != '\0') || userBusSocketExists()
-        || toolkit::displayHoldsAutolaunchedBus())
+    return (address != nullptr && *address != '\0') || userBusSocketExists();
+}
+
+// A bus already autolaunched on the display is joined by libdbus without a launch, and screen
+// readers reach the program through it, so it is left alone too.
+void keepOffAbsentSessionBus(bool autolaunchedOnDisplay)
+{
+    if (sessionBusKnown() || autolaunchedOnDisplay)
         return;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }

@@ -22,8 +22,10 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
     mapLargeBlocksOfTheirOwn();
     keepThreadStacksSmall();
     // Qt aborts when it cannot reach its display and waits for ever on one that never answers;
-    // say it plainly instead.
-    const toolkit::PlatformChoice choice = toolkit::choosePlatform(argc, argv);
+    // say it plainly instead. The bus on the display, where it matters, is asked in the same
+    // round and under the same deadline.
+    const toolkit::PlatformChoice choice
+        = toolkit::choosePlatform(argc, argv, toolkit::answerDeadline, !sessionBusKnown());
     if (!choice.reachable) {
         std::fprintf(stderr, "%s\n", choice.problem.c_str());
         return 1;
@@ -37,7 +39,7 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
         return 1;
     }
     // Before the application object, which makes Qt's D-Bus clients look for their bus.
-    keepOffAbsentSessionBus();
+    keepOffAbsentSessionBus(choice.autolaunchedBus);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortbild"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.sortbild.sortbild"));
