@@ -21,7 +21,8 @@ ANSWERED_WITHIN = 1.0
 # A display that never answers is given up after the program's deadline of 3 s.
 SILENT_ANSWERED_WITHIN = 3.0 + ANSWERED_WITHIN
 RUNS_FOR = 1.5  # seconds a started program must keep running to count as started
-NOBODY = 65534
+# A user and group id that no process holds, one for each run of the test.
+UNUSED_ID = 1_900_000_000 + os.getpid() % 100_000
 
 UNSET = None
 X_SERVER = "a working X server"  # a display of Xvfb with openbox, started for the row
@@ -147,10 +148,10 @@ def limits(start):
             os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
         if start.processes:
             resource.setrlimit(resource.RLIMIT_NPROC, (start.processes, start.processes))
-            # Root is held to no such limit.
+            # Root is held to no such limit; a user of no other process is, whatever else runs.
             if os.getuid() == 0:
-                os.setgid(NOBODY)
-                os.setuid(NOBODY)
+                os.setgid(UNUSED_ID)
+                os.setuid(UNUSED_ID)
     return apply
 
 
