@@ -23,16 +23,17 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
     keepThreadStacksSmall();
     // Qt aborts when it cannot reach its display and waits for ever on one that never answers;
     // say it plainly instead. The bus on the display, where it matters, is asked in the same
-    // round and under the same deadline.
-    const toolkit::PlatformChoice choice
-        = toolkit::choosePlatform(argc, argv, toolkit::answerDeadline, !sessionBusKnown());
+    // round and under the same deadline, and the room to start is checked while they answer.
+    bool room = false;
+    const toolkit::PlatformChoice choice = toolkit::choosePlatform(
+        argc, argv, toolkit::answerDeadline, !sessionBusKnown(), [&room] { room = roomToStart(); });
     if (!choice.reachable) {
         std::fprintf(stderr, "%s\n", choice.problem.c_str());
         return 1;
     }
     if (!choice.platform.empty())
         setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
-    if (!roomToStart()) {
+    if (!room) {
         std::fputs("sortbild: the window cannot be opened, because there is not enough memory "
                    "to start.\n",
             stderr);

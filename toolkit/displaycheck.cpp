@@ -237,8 +237,8 @@ private:
 
 // A platform list such as "wayland;xcb" is tried in turn, as Qt does; where no entry can
 // work, the first one's problem is told. Options after a colon are the plugin's.
-PlatformChoice choosePlatform(
-    int argc, char** argv, std::chrono::milliseconds answerWithin, bool askForBus)
+PlatformChoice choosePlatform(int argc, char** argv, std::chrono::milliseconds answerWithin,
+    bool askForBus, const std::function<void()>& meanwhile)
 {
     const ProbeClock::time_point deadline = ProbeClock::now() + answerWithin;
     const QtArguments arguments = qtArguments(argc, argv);
@@ -246,6 +246,8 @@ PlatformChoice choosePlatform(
         = arguments.platform.empty() ? environment("QT_QPA_PLATFORM") : arguments.platform;
     const std::vector<std::string> entries = platformList(chosen);
     Displays displays(arguments, entries, askForBus, deadline);
+    if (meanwhile)
+        meanwhile();
     PlatformChoice choice;
     if (chosen.empty()) {
         choice = displays.unchosen();

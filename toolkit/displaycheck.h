@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace toolkit {
@@ -29,8 +30,9 @@ inline constexpr std::chrono::milliseconds answerDeadline { 3000 };
 // Looks at -platform, -display and -platformpluginpath on the command line, QT_QPA_PLATFORM,
 // DISPLAY and WAYLAND_DISPLAY, the platforms Qt has, and whether the display answers; where
 // askForBus, also whether $DISPLAY holds an autolaunched session bus. Every display and bus is
-// asked at once, all within the one deadline.
+// asked at once, all within the one deadline; meanwhile runs while they answer.
 PlatformChoice choosePlatform(int argc, char** argv,
-    std::chrono::milliseconds answerWithin = answerDeadline, bool askForBus = false);
+    std::chrono::milliseconds answerWithin = answerDeadline, bool askForBus = false,
+    const std::function<void()>& meanwhile = {});
 
 } // namespace toolkit
