@@ -95,6 +95,7 @@ XServerProbe::XServerProbe(const std::string& display, bool askForBus)
     }
     const pid_t parent = ::getpid();
     m_child = ::fork();
+    const int forkError = errno;
     if (m_child == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
@@ -105,7 +106,7 @@ XServerProbe::XServerProbe(const std::string& display, bool askForBus)
     ::close(verdict[1]);
     m_verdict = verdict[0];
     if (m_child < 0) {
-        m_failure = errno;
+        m_failure = forkError;
         m_answer = DisplayAnswer::Unasked;
     }
 }
