@@ -416,7 +416,8 @@ def check_killed(binary, checks, name, start, runtime, scratch):
 
 def sanitized(binary):
     """Whether the program is built with AddressSanitizer, which reserves terabytes of address
-    space for its shadow memory at the start and so cannot run under any limit of it."""
+    space for its shadow memory at the start and so cannot run under any limit of it, and whose
+    leak check at the exit needs a process of its own."""
     with open(binary, "rb") as program:
         return b"libasan.so" in program.read()
 
@@ -437,7 +438,7 @@ def check_builds(binary, checks, name, start, scratch):
 
 
 def check_start(binary, checks, name, start, outcome, runtime, scratch):
-    if (start.memory_mb or start.data_mb) and sanitized(binary):
+    if (start.memory_mb or start.data_mb or start.processes) and sanitized(binary):
         print(f"note {name}: left out, the program is built with AddressSanitizer", flush=True)
     elif outcome == OPENS:
         check_opens(binary, checks, name, start, scratch, runtime)
