@@ -3,8 +3,8 @@
 #include "app/startup.h"
 
 #include "app/frmmain.h"
-#include "app/processsetup.h"
-#include "toolkit/displaycheck.h"
+#include "start/displaycheck.h"
+#include "start/processsetup.h"
 #include "toolkit/look.h"
 
 #include <QApplication>
@@ -16,17 +16,17 @@ namespace app {
 int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& beforeShow)
 {
     // First of all, so that nothing written from here on lands in the X socket or kills us.
-    openClosedStandardDescriptors();
-    ignoreBrokenPipes();
-    shareOneHeapArena();
-    mapLargeBlocksOfTheirOwn();
-    keepThreadStacksSmall();
+    start::openClosedStandardDescriptors();
+    start::ignoreBrokenPipes();
+    start::shareOneHeapArena();
+    start::mapLargeBlocksOfTheirOwn();
+    start::keepThreadStacksSmall();
     // Qt aborts when it cannot reach its display and waits for ever on one that never answers;
-    // say it plainly instead. The bus on the display, where it matters, is asked in the same
-    // round and under the same deadline, and the room to start is checked while they answer.
+    // say it plainly instead. The bus on the display is asked in the same round and under the
+    // same deadline, and the room to start is checked while they answer.
     bool room = false;
-    const toolkit::PlatformChoice choice = toolkit::choosePlatform(
-        argc, argv, toolkit::answerDeadline, !sessionBusKnown(), [&room] { room = roomToStart(); });
+    const start::PlatformChoice choice = start::choosePlatform(argc, argv, start::answerDeadline,
+        !start::sessionBusKnown(), [&room] { room = start::roomToStart(); });
     if (!choice.reachable) {
         std::fprintf(stderr, "%s\n", choice.problem.c_str());
         return 1;
@@ -40,7 +40,7 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
         return 1;
     }
     // Before the application object, which makes Qt's D-Bus clients look for their bus.
-    keepOffAbsentSessionBus(choice.autolaunchedBus);
+    start::keepOffAbsentSessionBus(choice.autolaunchedBus);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortbild"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.sortbild.sortbild"));

@@ -1,7 +1,7 @@
 // Twips to pixels and back, at the primary screen's logical dpi.
 #include "toolkit/twips.h"
 
-#include "toolkit/x11workarea.h"
+#include "toolkit/x11/panels.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -50,7 +50,7 @@ QRect availablePixels()
     if (!screen)
         return fallbackScreen;
     if (QGuiApplication::screens().size() > 1)
-        if (const std::optional<QRect> free = panelFreeGeometry(*screen))
+        if (const std::optional<QRect> free = x11::panelFreeGeometry(*screen))
             return *free;
     return screen->availableGeometry();
 }

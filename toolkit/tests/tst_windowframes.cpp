@@ -19,11 +19,11 @@
 #include <utility>
 #include <vector>
 
-using Ms = toolkit::FrameClock::Ms;
+using Ms = toolkit::PaceClock::Ms;
 
 namespace {
 
-constexpr Ms frame = toolkit::displayFrame;
+constexpr Ms frame = toolkit::displayStep;
 constexpr int share = toolkit::DisplayPace::windowShare;
 
 // Counts the paints of one widget.
@@ -120,7 +120,7 @@ void TestWindowFrames::burstIsPacedToFrames()
     inside->setAutoFillBackground(true);
     auto owned = std::make_unique<HandClock>();
     HandClock& clock = *owned;
-    form.setFrameClock(std::move(owned));
+    form.setPaceClock(std::move(owned));
     toolkit::QtEventPump pump(form);
     const int start = pixels > 0 ? 200 : 700;
     form.setClientSize(toolkit::toTwips(start), toolkit::toTwips(start));
@@ -187,7 +187,7 @@ void TestWindowFrames::lateAnswerIsNotTaken()
     toolkit::Form form;
     auto owned = std::make_unique<HandClock>();
     HandClock& clock = *owned;
-    form.setFrameClock(std::move(owned));
+    form.setPaceClock(std::move(owned));
     form.setClientSize(toolkit::toTwips(200), toolkit::toTwips(200));
     // Its filter comes before the form's own, so it sees only the answers passed on.
     form.winId();
