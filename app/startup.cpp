@@ -33,6 +33,8 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
     }
     if (!choice.platform.empty())
         setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    if (!choice.x11Display.empty())
+        setenv("DISPLAY", choice.x11Display.c_str(), 1);
     if (!room) {
         std::fputs("sortbild: the window cannot be opened, because there is not enough memory "
                    "to start.\n",

@@ -120,13 +120,12 @@ public:
         };
         const bool mayX = any([](const std::string& p) { return p == "xcb"; });
         const bool mayWayland = any(isWayland);
-        // Only a window on X or Wayland has screen readers to reach it through that bus.
-        const std::string busDisplay = environment("DISPLAY");
-        const bool busMatters = askForBus && !busDisplay.empty() && (mayX || mayWayland);
+        // Only a window on X or Wayland has screen readers to reach it through that bus. On X
+        // it is the display Qt opens, which becomes $DISPLAY, that libdbus asks.
         if (mayX && !m_x11.empty())
-            m_x11Probe.emplace(m_x11, busMatters && m_x11 == busDisplay);
-        if (busMatters && !(m_x11Probe && m_x11 == busDisplay))
-            m_busProbe.emplace(busDisplay, true);
+            m_x11Probe.emplace(m_x11, askForBus);
+        else if (askForBus && mayWayland && !environment("DISPLAY").empty())
+            m_busProbe.emplace(environment("DISPLAY"), true);
         // libwayland takes wayland-0 where WAYLAND_DISPLAY is not set; so does a named platform.
         m_waylandName = m_wayland.empty() && !chosen.empty() ? "wayland-0" : m_wayland;
         if (mayWayland && !m_waylandName.empty()) {
@@ -152,12 +151,15 @@ public:
         return m_waylandProbe ? m_waylandProbe->answer(m_deadline) : DisplayAnswer::Refuses;
     }
 
-    // Asked only once the window can be opened.
-    bool autolaunchedBus()
+    // Asked only once the window can be opened on that platform. Under Wayland libdbus asks
+    // $DISPLAY, which the X probe asked only where -display named no other.
+    bool autolaunchedBus(const std::string& used)
     {
         if (m_busProbe)
             return m_busProbe->holdsAutolaunchedBus(m_deadline);
-        return m_x11Probe && m_x11Probe->holdsAutolaunchedBus(m_deadline);
+        if (!m_x11Probe || (used != "xcb" && m_x11 != environment("DISPLAY")))
+            return false;
+        return m_x11Probe->holdsAutolaunchedBus(m_deadline);
     }
 
     // Why the entry of a platform list cannot work; empty when it can.
@@ -249,14 +251,17 @@ PlatformChoice choosePlatform(int argc, char** argv, std::chrono::milliseconds a
     if (meanwhile)
         meanwhile();
     PlatformChoice choice;
+    std::string used;
     if (chosen.empty()) {
         choice = displays.unchosen();
+        used = choice.platform;
     } else {
         choice.reachable = false;
         for (const std::string& platform : entries) {
             const std::string problem = displays.problemWith(platform);
             if (problem.empty()) {
                 choice = PlatformChoice {};
+                used = platform;
                 break;
             }
             if (choice.problem.empty())
@@ -265,8 +270,11 @@ PlatformChoice choosePlatform(int argc, char** argv, std::chrono::milliseconds a
         if (!choice.reachable && choice.problem.empty())
             choice.problem = "sortbild: there is no display to open the window on.";
     }
-    if (choice.reachable)
-        choice.autolaunchedBus = displays.autolaunchedBus();
+    if (!choice.reachable)
+        return choice;
+    choice.autolaunchedBus = displays.autolaunchedBus(used);
+    if (used == "xcb")
+        choice.x11Display = arguments.display;
     return choice;
 }
 

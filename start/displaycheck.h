@@ -17,9 +17,12 @@ struct PlatformChoice
     std::string platform;
     // One sentence for stderr when nothing can be reached.
     std::string problem;
-    // Where asked for the bus: whether $DISPLAY holds a session bus that dbus-launch
-    // autolaunched there for this user (found only where the window opens on X or Wayland).
+    // Where asked for the bus: whether the X display libdbus will ask holds a session bus that
+    // dbus-launch autolaunched there for this user (found only for a window on X or Wayland).
     bool autolaunchedBus = false;
+    // The X display -display names where the window opens on X: the program's own connections
+    // and libdbus go there too once $DISPLAY names it.
+    std::string x11Display;
 };
 
 // How long the displays asked may take, all together, to answer their first requests before

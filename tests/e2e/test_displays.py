@@ -105,6 +105,7 @@ ODD_STARTS = [
     # another platform or display in use too: each hung for ever.
     ("QT_QPA_PLATFORM=offscreen, DISPLAY names a stopped X server",
      Start(display=X_STOPPED, platform="offscreen"), OFFSCREEN),
+    # So did the window's own second connection for its frame, which went to $DISPLAY.
     ("-display names a working X server, DISPLAY a stopped one",
      Start(display=X_STOPPED, arguments=("-display", X_SERVER)), OPENS),
     # The probe's child, stuck in its connection, was left running.
