@@ -22,22 +22,27 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
     start::mapLargeBlocksOfTheirOwn();
     start::keepThreadStacksSmall();
     // Qt aborts when it cannot reach its display and waits for ever on one that never answers;
-    // say it plainly instead.
-    const start::PlatformChoice choice = start::choosePlatform(argc, argv);
+    // say it plainly instead. The bus on the display is asked in the same round and under the
+    // same deadline, and the room to start is checked while they answer.
+    bool room = false;
+    const start::PlatformChoice choice = start::choosePlatform(argc, argv, start::answerDeadline,
+        !start::sessionBusKnown(), [&room] { room = start::roomToStart(); });
     if (!choice.reachable) {
         std::fprintf(stderr, "%s\n", choice.problem.c_str());
         return 1;
     }
     if (!choice.platform.empty())
         setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
-    if (!start::roomToStart()) {
+    if (!choice.x11Display.empty())
+        setenv("DISPLAY", choice.x11Display.c_str(), 1);
+    if (!room) {
         std::fputs("sortbild: the window cannot be opened, because there is not enough memory "
                    "to start.\n",
             stderr);
         return 1;
     }
     // Before the application object, which makes Qt's D-Bus clients look for their bus.
-    start::keepOffAbsentSessionBus();
+    start::keepOffAbsentSessionBus(choice.autolaunchedBus);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortbild"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.sortbild.sortbild"));
