@@ -243,11 +243,12 @@ class App:
     screen is the X screen's size in pixels; prepare(app), where given, sets the desktop up (its
     monitors, a panel, a bus) once the X session is up, before the program starts. env changes
     the program's environment (None removes a name); popen passes more to Popen, for a start
-    with other descriptors."""
+    with other descriptors; arguments go on its command line (prepare may still set them)."""
 
     def __init__(self, binary, name, artifacts=None, wm="openbox", screen=SCREEN, prepare=None,
-                 env=None, popen=None):
+                 env=None, popen=None, arguments=()):
         self.binary = os.path.abspath(binary)
+        self.arguments = tuple(arguments)
         self.screen, self.prepare = screen, prepare
         self.env_changes = env or {}
         self.popen = popen or {}
@@ -315,7 +316,8 @@ class App:
         env = {k: v for k, v in {**self.env, **self.env_changes}.items() if v is not None}
         streams = dict(stdin=subprocess.DEVNULL, stdout=self._log("sortbild.log"),
                        stderr=subprocess.STDOUT)
-        self.app = subprocess.Popen([self.binary], env=env, **{**streams, **self.popen})
+        self.app = subprocess.Popen([self.binary, *self.arguments], env=env,
+                                    **{**streams, **self.popen})
         self.procs.append(self.app)
 
         def found():
