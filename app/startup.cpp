@@ -3,8 +3,8 @@
 #include "app/startup.h"
 
 #include "app/frmmain.h"
-#include "app/processsetup.h"
-#include "toolkit/displaycheck.h"
+#include "start/displaycheck.h"
+#include "start/processsetup.h"
 #include "toolkit/look.h"
 
 #include <QApplication>
@@ -16,28 +16,28 @@ namespace app {
 int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& beforeShow)
 {
     // First of all, so that nothing written from here on lands in the X socket or kills us.
-    openClosedStandardDescriptors();
-    ignoreBrokenPipes();
-    shareOneHeapArena();
-    mapLargeBlocksOfTheirOwn();
-    keepThreadStacksSmall();
+    start::openClosedStandardDescriptors();
+    start::ignoreBrokenPipes();
+    start::shareOneHeapArena();
+    start::mapLargeBlocksOfTheirOwn();
+    start::keepThreadStacksSmall();
     // Qt aborts when it cannot reach its display and waits for ever on one that never answers;
     // say it plainly instead.
-    const toolkit::PlatformChoice choice = toolkit::choosePlatform(argc, argv);
+    const start::PlatformChoice choice = start::choosePlatform(argc, argv);
     if (!choice.reachable) {
         std::fprintf(stderr, "%s\n", choice.problem.c_str());
         return 1;
     }
     if (!choice.platform.empty())
         setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
-    if (!roomToStart()) {
+    if (!start::roomToStart()) {
         std::fputs("sortbild: the window cannot be opened, because there is not enough memory "
                    "to start.\n",
             stderr);
         return 1;
     }
     // Before the application object, which makes Qt's D-Bus clients look for their bus.
-    keepOffAbsentSessionBus();
+    start::keepOffAbsentSessionBus();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortbild"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.sortbild.sortbild"));

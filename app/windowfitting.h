@@ -30,8 +30,8 @@ public:
     void setSurfaceWidth(float twips) override;
     float surfaceHeight() const override;
     void setSurfaceHeight(float twips) override;
-    float frameLeft() const override;
-    void setFrameLeft(float twips) override;
+    float fraConfLeft() const override;
+    void setFraConfLeft(float twips) override;
     float frameHeight() const override;
     float screenWidth() const override;
     void doCenterForm() override;

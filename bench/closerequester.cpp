@@ -1,7 +1,7 @@
 // The close request from a second X client, over the toolkit's X11 helpers.
 #include "bench/closerequester.h"
 
-#include "toolkit/x11.h"
+#include "toolkit/x11/connection.h"
 
 #include <cstdint>
 

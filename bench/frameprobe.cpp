@@ -1,7 +1,7 @@
 // The probe's copies over xcb, taken on a thread of its own, and their judgement.
 #include "bench/frameprobe.h"
 
-#include "toolkit/x11.h"
+#include "toolkit/x11/connection.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bench/serverwatch.h"
-#include "toolkit/frameclock.h"
+#include "toolkit/paceclock.h"
 
 #include <chrono>
 #include <vector>
@@ -13,7 +13,7 @@ namespace bench {
 
 // A frame of the display, as the program's frame clock counts it.
 inline constexpr double frameMs
-    = std::chrono::duration<double, std::milli>(toolkit::displayFrame).count();
+    = std::chrono::duration<double, std::milli>(toolkit::displayStep).count();
 
 struct ServerFigures
 {

@@ -1,7 +1,7 @@
 // The second client's reader thread, over the toolkit's X11 helpers and the damage extension.
 #include "bench/serverwatch.h"
 
-#include "toolkit/x11.h"
+#include "toolkit/x11/connection.h"
 
 #include <QPoint>
 #include <atomic>

@@ -2,7 +2,7 @@
 #include "bench/table.h"
 
 #include "plot/pacing.h"
-#include "toolkit/frameclock.h"
+#include "toolkit/paceclock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -58,7 +58,7 @@ void addFitRows(std::vector<Row>& rows, const std::string& name, const std::stri
         Goal::AtMost, 0.35, fits);
     add("sizes", "visible sizes (window sizes the X server saw)", "", Goal::AtLeast, 10, xFits);
     add("longest_gap_ms", "longest gap between two visible sizes", "ms", Goal::AtMost, 34, xFits);
-    const double frame = std::chrono::duration<double, std::milli>(toolkit::displayFrame).count();
+    const double frame = std::chrono::duration<double, std::milli>(toolkit::displayStep).count();
     add("geometry_per_frame",
         text("geometry changes reaching the server per %.0f ms frame, the last aside", frame), "",
         Goal::AtMost, 1, xFits);

@@ -1,8 +1,7 @@
-// The display's pace: when a change of the window's geometry, or of a surface's pixels, goes out
-// to the screen, against what went out last and when.
+// When a change of the window's geometry or of a surface's pixels goes out, against the last sent.
 #pragma once
 
-#include "toolkit/frameclock.h"
+#include "toolkit/paceclock.h"
 
 #include <QPoint>
 #include <QRect>
@@ -13,26 +12,20 @@
 
 namespace toolkit {
 
-// At most one change goes out a frame. A window's geometry goes out in steps of a share of
-// pixels: a writer that has run a share ahead of what was sent waits for the frame's end, and a
-// smaller remainder goes out only once the writer is done or has stopped writing for a frame,
-// so a slow writer shows the same steps as a fast one; a writer held up in its own turn (a
-// paint, a busy machine) is given a second frame before it counts as stopped. The decision is made
-// here; the caller carries it out.
+// At most one change a step, geometry in shares of pixels, so slow and fast writers step alike.
 class DisplayPace
 {
 public:
-    using Ms = FrameClock::Ms;
+    using Ms = PaceClock::Ms;
 
-    // How far, in pixels, a window may run ahead of what was sent before its writer waits for
-    // the frame: at 60 frames a second the largest fittings show a dozen sizes or more.
+    // A share a step: at 60 steps a second the largest fittings show a dozen sizes or more.
     static constexpr int windowShare = 40;
 
     enum class Occasion {
         Turn, // the writer's turn is over: it may be asked to wait
-        Alarm, // a frame's end, or a change that no writer waits for
-        Busy, // a frame's end while the writer handles the events of its turn: not stopped
-        Land, // the writer is done and waits for the frame's end: the end of a burst
+        Alarm, // a step's end, or a change that no writer waits for
+        Busy, // a step's end while the writer handles the events of its turn: not stopped
+        Land, // the writer is done and waits for the step's end: the end of a burst
         Now, // whatever the pace: the first map, a state left
     };
 
@@ -49,10 +42,10 @@ public:
         Ms after { 0 };
     };
 
-    // share: pixels a change may run ahead before it is worth a frame of its own; 0: any
+    // share: pixels a change may run ahead before it is worth a step of its own; 0: any
     // change is.
-    DisplayPace(Ms frame, int share)
-        : m_frame(frame)
+    DisplayPace(Ms step, int share)
+        : m_step(step)
         , m_share(share)
     { }
 
@@ -62,12 +55,20 @@ public:
 
     // A change measured by how far, in pixels, it lies from what was sent.
     Decision decide(Ms now, Occasion occasion, int aheadBy);
+    // A surface's words: something was drawn at now; its paint goes now (Send), or later.
+    Decision askPaint(Ms now)
+    {
+        write(now);
+        return decide(now, Occasion::Alarm, 0);
+    }
+    // The paint held back goes out now, at its alarm.
+    void paintHeld(Ms now) { decide(now, Occasion::Now, 0); }
     // A window's geometry: what is wanted against what was sent. A Send takes wanted as sent.
     Decision decide(Ms now, Occasion occasion, const QRect& wanted);
     // A change sent at Send is on the screen at now; until then, what is written joins it.
     void shown(Ms now);
     // How long until the next change may go out; zero when it may go now.
-    Ms untilFrame(Ms now) const;
+    Ms untilNextChange(Ms now) const;
 
     // Whether the window's paints wait with a change of its size that is held back.
     bool paintsHeld() const { return m_paintsHeld; }
@@ -81,19 +82,14 @@ public:
     // The next change goes out whole, even to the geometry that was sent last.
     void forgetSent();
 
-    // The window reports that it has taken this size. True where that is the answer to a change
-    // sent before the last one, which is still on its way: a window manager that answers later
-    // than a frame (weston's, under load 10 to 50 ms) reports each step after the next has gone
-    // out, and the window, taking it, would step back and be painted a step small for a moment.
-    // A size never sent, or one that came back after the last was answered, is the window
-    // manager's own.
+    // True for an answer to a size before the last: taking it, the window would step back a moment.
     bool staleAnswer(QSize reported);
 
 private:
     int aheadOf(const QRect& wanted) const;
     void recordSent(QSize size);
 
-    Ms m_frame;
+    Ms m_step;
     int m_share;
     bool m_pending = false;
     bool m_inFlight = false; // sent, not yet on the screen

@@ -1,15 +1,16 @@
-// Outer geometry in twips over a Qt top-level widget, paced to the display's frames, the Load
+// Outer geometry in twips over a Qt top-level widget, paced to the display's steps, the Load
 // event and the close latch.
 #include "toolkit/form.h"
 
 #include "toolkit/accessibleroles.h"
 #include "toolkit/quietsizehints.h"
-#include "toolkit/x11background.h"
-#include "toolkit/x11frame.h"
+#include "toolkit/x11/background.h"
+#include "toolkit/x11/framerequest.h"
 
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QWindow>
@@ -20,16 +21,20 @@
 namespace toolkit {
 
 namespace {
-// Where the platform draws the title bar itself, its maximize box is there even for a window
-// of a fixed size.
-bool platformDrawsTitleBar() { return QGuiApplication::platformName() != QLatin1String("xcb"); }
+// Only an X11 window manager reads the size limits as the window's hints; elsewhere a window
+// of a fixed size may still be maximized, and its limits are lifted for that.
+bool managerReadsSizeHints() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// How long a build waits for the window manager's answer to its last change before it places
+// the window again: Mutter took up to 90 ms to answer a size under the sanitizers.
+constexpr PaceClock::Ms answerLimit { 250 };
 } // namespace
 
 Form::Form(QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_rules(platformDrawsTitleBar())
-    , m_clock(std::make_unique<SystemFrameClock>())
-    , m_pace(displayFrame, DisplayPace::windowShare)
+    , m_rules(!managerReadsSizeHints())
+    , m_clock(std::make_unique<SystemPaceClock>())
+    , m_pace(displayStep, DisplayPace::windowShare)
 {
     quietSizeHintWarnings();
     // A thin fixed border with the icon, its system menu and a close box; no minimize or
@@ -42,8 +47,19 @@ Form::Form(QWidget* parent)
 
 Form::~Form() = default;
 
-void Form::setOuterLeft(float twips) { setOuterEdge(&TwipRect::left, twips); }
-void Form::setOuterTop(float twips) { setOuterEdge(&TwipRect::top, twips); }
+// A place the program writes is its own until it has gone out: a move the window system reports
+// meanwhile, the answer to an earlier change among them, does not take its place.
+void Form::setOuterLeft(float twips)
+{
+    m_placeWritten = true;
+    setOuterEdge(&TwipRect::left, twips);
+}
+
+void Form::setOuterTop(float twips)
+{
+    m_placeWritten = true;
+    setOuterEdge(&TwipRect::top, twips);
+}
 void Form::setOuterWidth(float twips) { setOuterEdge(&TwipRect::width, twips); }
 void Form::setOuterHeight(float twips) { setOuterEdge(&TwipRect::height, twips); }
 
@@ -72,19 +88,19 @@ void Form::setClientSize(float widthTwips, float heightTwips)
     written();
 }
 
-void Form::setFrameClock(std::unique_ptr<FrameClock> clock) { m_clock = std::move(clock); }
+void Form::setPaceClock(std::unique_ptr<PaceClock> clock) { m_clock = std::move(clock); }
 
 // A command that writes without pumping (the re-centring after the fitting) is shown once
 // control is back in the event loop, at the display's pace.
 void Form::written()
 {
-    const FrameClock::Ms now = m_clock->now();
+    const PaceClock::Ms now = m_clock->now();
     m_pace.write(now);
     if (!m_clock->waiting())
-        m_clock->callAfter(m_pace.untilFrame(now), [this] { frameEnded(); });
+        m_clock->callAfter(m_pace.untilNextChange(now), [this] { onPaceAlarm(); });
 }
 
-void Form::frameEnded()
+void Form::onPaceAlarm()
 {
     present(m_inTurn ? DisplayPace::Occasion::Busy : DisplayPace::Occasion::Alarm);
 }
@@ -99,19 +115,19 @@ QRect Form::wantedGeometry() const
     return { QPoint(toPixels(m_outer.left), toPixels(m_outer.top)), size };
 }
 
-std::optional<FrameClock::Ms> Form::showWritten()
+std::optional<PaceClock::Ms> Form::showWritten()
 {
     if (!m_pace.pending())
         return {};
     return present(DisplayPace::Occasion::Turn);
 }
 
-// The last change keeps the pace too: it goes at the frame's end, the events handled meanwhile.
+// The last change keeps the pace too: it goes at the step's end, the events handled meanwhile.
 void Form::landGeometry()
 {
     const int before = m_pixelGeometryChanges;
     const bool held = !updatesEnabled();
-    while (const std::optional<FrameClock::Ms> wait = present(DisplayPace::Occasion::Land))
+    while (const std::optional<PaceClock::Ms> wait = present(DisplayPace::Occasion::Land))
         m_clock->sleepFor(*wait);
     // Painted now, not at the next pump; a hold that ends has painted it already.
     if (m_pixelGeometryChanges != before && !held && isVisible())
@@ -119,8 +135,8 @@ void Form::landGeometry()
 }
 
 // Every way by which the window's geometry reaches the screen: the pump, the alarm at a
-// frame's end, the end of a burst, the first map and a state left all pass here.
-std::optional<FrameClock::Ms> Form::present(DisplayPace::Occasion occasion)
+// step's end, the end of a burst, the first map and a state left all pass here.
+std::optional<PaceClock::Ms> Form::present(DisplayPace::Occasion occasion)
 {
     if (!m_rules.mayApply(window())) {
         m_pace.releasePaints();
@@ -134,22 +150,25 @@ std::optional<FrameClock::Ms> Form::present(DisplayPace::Occasion occasion)
     if (decision.step == DisplayPace::Step::Send)
         send(wanted, sentPlace, sentSize);
     else if (decision.step != DisplayPace::Step::Idle)
-        m_clock->callAfter(decision.after, [this] { frameEnded(); });
+        m_clock->callAfter(decision.after, [this] { onPaceAlarm(); });
+    // Gone out, or written back to what went out: a move reported from now on is followed.
+    if (!m_pace.pending())
+        m_placeWritten = false;
     followPaintHold();
     if (decision.step != DisplayPace::Step::Wait)
         return {};
     return decision.after;
 }
 
-// A change of size in place is one frame under a compositor that shows finished frames only.
-// One that moves the window too is not: Mutter shows a window moved while its frame was
-// unfinished only at the next frame after it, however long the window then rests.
+// A change of size in place is one sync under a compositor that shows finished pictures only.
+// One that moves the window too is not: Mutter shows a window moved while its sync was
+// unfinished only at the next sync after it, however long the window then rests.
 void Form::send(const QRect& wanted, QPoint sentPlace, QSize sentSize)
 {
     if (wanted.size() != sentSize) {
         ++m_pixelResizes;
-        if (m_frameSync && wanted.topLeft() == sentPlace)
-            m_frameSync->begin();
+        if (m_sync && wanted.topLeft() == sentPlace)
+            m_sync->begin();
     }
     ++m_pixelGeometryChanges;
     placeWithin(wanted.translated(m_frame.left(), m_frame.top()));
@@ -172,10 +191,27 @@ void Form::followPaintHold()
 // window with a grip; Qt then takes the new size itself. A new place goes out after it.
 void Form::placeWithin(const QRect& client)
 {
-    if (client.size() != minimumSize() || client.size() != maximumSize())
+    const bool resized = client.size() != minimumSize() || client.size() != maximumSize();
+    const bool moved = geometry().topLeft() != client.topLeft();
+    if (resized)
         setFixedSize(client.size());
     if (geometry() != client)
         setGeometry(client);
+    m_requested = client;
+    m_sizeAnswered = m_sizeAnswered && !resized;
+    m_placeAnswered = m_placeAnswered && !moved;
+}
+
+void Form::awaitAnswer()
+{
+    const PaceClock::Ms until = m_clock->now() + answerLimit;
+    while (!(m_sizeAnswered && m_placeAnswered) && !m_closeRequested && isVisible()
+        && m_rules.mayApply(window())) {
+        const PaceClock::Ms now = m_clock->now();
+        if (now >= until)
+            return;
+        m_clock->sleepFor(until - now);
+    }
 }
 
 void Form::setVisible(bool visible)
@@ -189,8 +225,8 @@ void Form::setVisible(bool visible)
         // foretold a resize handle that it never gets (openbox: 4 px at the bottom).
         const QSize client = wantedGeometry().size();
         sendSizeLimits(client, client);
-        m_frameSync = FrameSync::attach(winId());
-        if (const std::optional<QMargins> frame = foretellFrame(winId())) {
+        m_sync = x11::SyncCounter::attach(winId());
+        if (const std::optional<QMargins> frame = x11::foretellFrame(winId())) {
             m_frameForetold = true;
             takeFrame(*frame, false);
         }
@@ -200,7 +236,7 @@ void Form::setVisible(bool visible)
     }
     // The window is mapped with the size and place written so far, on the face colour.
     if (visible) {
-        setServerBackground(winId(), palette().color(QPalette::Window));
+        x11::setServerBackground(winId(), palette().color(QPalette::Window));
         present(DisplayPace::Occasion::Now);
     }
     QWidget::setVisible(visible);
@@ -259,9 +295,12 @@ bool Form::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
     switch (event->type()) {
-    case QEvent::Move:
-        follow(m_rules.moved(window(), event->spontaneous()));
+    case QEvent::Move: {
+        // The place that came with an earlier size is where the window was, not where it is.
+        const bool report = event->spontaneous() && !m_staleMove;
+        follow(m_rules.moved(window(), report));
         break;
+    }
     case QEvent::Show:
     case QEvent::Resize:
     case QEvent::WindowActivate:
@@ -284,10 +323,18 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Resize && event->spontaneous()) {
         const QSize reported = static_cast<QResizeEvent*>(event)->size();
-        if (m_pace.staleAnswer(reported))
+        m_staleReport = m_pace.staleAnswer(reported);
+        if (m_staleReport)
             return true;
+        m_sizeAnswered = m_sizeAnswered || reported == m_requested.size();
         if (reported == size())
-            finishFrame();
+            finishSync();
+    }
+    // The window's own events carry the report, which the widget hears of only where it differs.
+    if (watched == windowHandle() && event->type() == QEvent::Move && event->spontaneous()) {
+        m_staleMove = std::exchange(m_staleReport, false);
+        m_placeAnswered = m_placeAnswered
+            || (!m_staleMove && static_cast<QMoveEvent*>(event)->pos() == m_requested.topLeft());
     }
     if (event->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled())
         flushPainted();
@@ -302,17 +349,17 @@ void Form::flushPainted()
 }
 
 // The window has its new size at the server: its picture for that size goes there whole before
-// the frame counts as finished. The picture was painted as the size went out, or is painted now;
-// a size of the window manager's own is finished once painted, by the frame's time limit.
-void Form::finishFrame()
+// the sync counts as finished. The picture was painted as the size went out, or is painted now;
+// a size of the window manager's own is finished once painted, by the sync's time limit.
+void Form::finishSync()
 {
-    if (!m_frameSync || !m_frameSync->begun())
+    if (!m_sync || !m_sync->begun())
         return;
     if (backingStore() && backingStore()->size() == size())
         flushPainted();
     else if (updatesEnabled())
         repaint();
-    m_frameSync->finish();
+    m_sync->finish();
 }
 
 void Form::follow(GeometryRules::Follow follow)
@@ -331,12 +378,16 @@ QPoint Form::shownCorner() const
 }
 
 // The user dragged the window, or the window manager placed it: its position is now where it
-// is on the screen. A move that lands where the program put it keeps the written fractions.
+// is on the screen, unless a place of the program's own waits to go out from there.
 void Form::followMove()
 {
     const QPoint actual = shownCorner();
     if (actual == m_pace.sentPlace() || !isVisible())
         return;
+    if (m_placeWritten) {
+        m_pace.placedAt(actual);
+        return;
+    }
     m_outer.left = toTwips(actual.x());
     m_outer.top = toTwips(actual.y());
     m_pace.placedAt(actual);

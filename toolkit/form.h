@@ -3,10 +3,10 @@
 #pragma once
 
 #include "toolkit/displaypace.h"
-#include "toolkit/frameclock.h"
 #include "toolkit/geometryrules.h"
+#include "toolkit/paceclock.h"
 #include "toolkit/twips.h"
-#include "toolkit/x11framesync.h"
+#include "toolkit/x11/sync.h"
 
 #include <QMargins>
 #include <QPoint>
@@ -26,7 +26,7 @@ public:
     ~Form() override;
 
     // The outer rectangle in twips, read back exactly as written. What is written reaches the
-    // screen at the next event pump, at most once a frame of the display.
+    // screen at the next event pump, at most once a step of the display.
     float outerLeft() const { return m_outer.left; }
     float outerTop() const { return m_outer.top; }
     float outerWidth() const { return m_outer.width; }
@@ -36,6 +36,9 @@ public:
     void setOuterWidth(float twips);
     void setOuterHeight(float twips);
 
+    // The height of the window manager's frame above the client area: the title bar.
+    float frameTopTwips() const { return toTwips(m_frame.top()); }
+
     // The client area's height: the outer height less the window manager's frame.
     float clientHeight() const;
     void setClientHeight(float twips);
@@ -44,15 +47,18 @@ public:
     void setClientSize(float widthTwips, float heightTwips);
 
     // Shows what has been written since the last change went out, at the display's pace: a
-    // frame's share of pixels at once, what is less once the writer is done with it or has
-    // left it for a frame; until then the window's paints wait with it. Returns how long the
-    // writer is to wait for the display, where it has run a frame's share ahead. The event
+    // step's share of pixels at once, what is less once the writer is done with it or has
+    // left it for a step; until then the window's paints wait with it. Returns how long the
+    // writer is to wait for the display, where it has run a step's share ahead. The event
     // pump calls it first. A minimized or maximized window keeps what is written until it is
     // back in its normal state.
-    std::optional<FrameClock::Ms> showWritten();
-    // Shows what has been written, whatever is left of a share, painted, at the frame's end:
+    std::optional<PaceClock::Ms> showWritten();
+    // Shows what has been written, whatever is left of a share, painted, at the step's end:
     // the end of a burst. Events are handled while it waits.
     void landGeometry();
+    // Waits, handling events, until the window system has answered the last change that went
+    // out, for a quarter of a second at most.
+    void awaitAnswer();
 
     // While one lives, the writer is in its turn, handling the events that came meanwhile.
     class Turn
@@ -83,8 +89,8 @@ public:
     int pixelGeometryChanges() const { return m_pixelGeometryChanges; }
 
     // The clock that paces the geometry; set before the window is shown.
-    void setFrameClock(std::unique_ptr<FrameClock> clock);
-    FrameClock& frameClock() const { return *m_clock; }
+    void setPaceClock(std::unique_ptr<PaceClock> clock);
+    PaceClock& paceClock() const { return *m_clock; }
 
     void setVisible(bool visible) override;
 
@@ -102,14 +108,14 @@ protected:
 
 private:
     void written();
-    void frameEnded();
+    void onPaceAlarm();
     void setOuterEdge(float TwipRect::*edge, float twips);
     QRect wantedGeometry() const;
-    std::optional<FrameClock::Ms> present(DisplayPace::Occasion occasion);
+    std::optional<PaceClock::Ms> present(DisplayPace::Occasion occasion);
     void send(const QRect& wanted, QPoint sentPlace, QSize sentSize);
     void followPaintHold();
     void placeWithin(const QRect& client);
-    void finishFrame();
+    void finishSync();
     void flushPainted();
     void sendSizeLimits(QSize minimum, QSize maximum);
     void followStateRequest(Qt::WindowState state);
@@ -124,13 +130,19 @@ private:
     TwipRect m_outer;
     QMargins m_frame;
     GeometryRules m_rules;
-    std::unique_ptr<FrameClock> m_clock;
+    std::unique_ptr<PaceClock> m_clock;
     DisplayPace m_pace; // what was sent, and when the next change goes
-    std::unique_ptr<FrameSync> m_frameSync; // where a compositor shows finished frames only
+    std::unique_ptr<x11::SyncCounter> m_sync; // where a compositor shows finished pictures only
     bool m_frameForetold = false; // the window manager's answer, until Qt learns the frame
     bool m_loaded = false;
     bool m_closeRequested = false;
     bool m_inTurn = false;
+    bool m_placeWritten = false; // a place of the program's own waits to go out
+    bool m_staleReport = false; // the window system's report now handled answers an older size
+    bool m_staleMove = false; // and the move it reports with it
+    QRect m_requested; // the client area asked for last
+    bool m_sizeAnswered = true; // the window system has reported its size
+    bool m_placeAnswered = true; // and its place
     int m_pixelResizes = 0;
     int m_pixelGeometryChanges = 0;
 };

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "toolkit/displaypace.h"
-#include "toolkit/frameclock.h"
+#include "toolkit/paceclock.h"
 
 #include <QColor>
 #include <QImage>
@@ -36,7 +36,7 @@ public:
     const QImage& image() const;
 
     // The clock that spaces the paints; set before anything is drawn.
-    void setFrameClock(std::unique_ptr<FrameClock> clock);
+    void setPaceClock(std::unique_ptr<PaceClock> clock);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,11 +55,8 @@ private:
     void repaintChanged();
 
     QColor m_background;
-    // At least as large as every size the widget has had; only its top left part, m_area, is
-    // shown. It holds colour indices, a bit a pixel while it has two colours (the plot's yellow
-    // points and black blanks on a black background), a byte a pixel up to 256, 32-bit colour
-    // beyond: the image is the largest block of the program's own memory. Mutable because a
-    // hidden widget's new size is only learnt when it is next used.
+    // Every size the widget had fits; only m_area shows. A bit a pixel for two colours: the largest
+    // block we hold.
     mutable QImage m_image;
     mutable QSize m_area { 0, 0 };
     mutable QImage m_view; // what image() last handed out
@@ -67,9 +64,9 @@ private:
     // image's own table at every pixel.
     std::vector<QRgb> m_colours;
     QImage m_strip; // a few rows of the image in 32-bit colour, on their way to the screen
-    std::unique_ptr<FrameClock> m_clock;
-    QRegion m_changed; // drawn in this frame, after its paint
-    DisplayPace m_pace { displayFrame, 0 }; // every change is worth its frame
+    std::unique_ptr<PaceClock> m_clock;
+    QRegion m_changed; // drawn in this step, after its paint
+    DisplayPace m_pace { displayStep, 0 }; // every change is worth its step
 };
 
 } // namespace toolkit

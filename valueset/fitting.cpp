@@ -16,13 +16,13 @@ constexpr float step = 1.0f;
 void growTurn(FittingGeometry& g)
 {
     g.setWindowWidth(g.windowWidth() + step);
-    // The surface's Height from before this turn adds its twip in step 4.
+    // The height is compared with the surface as it was before this turn, which grows below.
     const float surfaceReach = g.surfaceHeight() + growHeightMargin;
     if (surfaceReach > windowHeight(g))
         setWindowHeight(g, windowHeight(g) + step);
     g.setSurfaceWidth(g.surfaceWidth() + step);
     g.setSurfaceHeight(g.surfaceHeight() + step);
-    g.setFrameLeft(g.frameLeft() + step);
+    g.setFraConfLeft(g.fraConfLeft() + step);
     const float rightEdge = g.windowLeft() + g.windowWidth();
     if (rightEdge > g.screenWidth())
         g.doCenterForm();
@@ -38,7 +38,7 @@ void shrinkTurn(FittingGeometry& g)
         setWindowHeight(g, windowHeight(g) - step);
     g.setSurfaceWidth(g.surfaceWidth() - step);
     g.setSurfaceHeight(g.surfaceHeight() - step);
-    g.setFrameLeft(g.frameLeft() - step);
+    g.setFraConfLeft(g.fraConfLeft() - step);
     g.pumpEvents();
 }
 

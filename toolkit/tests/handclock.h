@@ -1,7 +1,7 @@
 // Time that moves only when the test turns it, for whatever the frame clock paces.
 #pragma once
 
-#include "toolkit/frameclock.h"
+#include "toolkit/paceclock.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -9,7 +9,7 @@
 
 // The alarm goes off as its instant is passed; a sleep turns the time by its length and handles
 // the events, and is counted.
-class HandClock final : public toolkit::FrameClock
+class HandClock final : public toolkit::PaceClock
 {
 public:
     Ms now() override { return m_now; }

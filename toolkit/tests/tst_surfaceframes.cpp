@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-using Ms = toolkit::FrameClock::Ms;
+using Ms = toolkit::PaceClock::Ms;
 
 namespace {
 
@@ -80,7 +80,7 @@ void TestSurfaceFrames::drawsAreGatheredIntoFrames()
     surface->setGeometry(0, 0, 652, 652);
     auto owned = std::make_unique<HandClock>();
     HandClock& clock = *owned;
-    surface->setFrameClock(std::move(owned));
+    surface->setPaceClock(std::move(owned));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();

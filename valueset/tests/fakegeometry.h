@@ -21,7 +21,7 @@ struct Layout
     float decorationHeight = 315; // outer height less client height
     float surfaceWidth = 2415;
     float surfaceHeight = 2415;
-    float frameLeft = 2520;
+    float fraConfLeft = 2520;
     float frameHeight = 2535;
     float screenWidth = 1024 * 15;
     float screenHeight = 768 * 15;
@@ -35,8 +35,9 @@ inline char* toString(const Layout& l)
     const auto n = [](float value) { return QByteArray::number(double(value)); };
     const QByteArray text = QByteArray("window ") + n(l.windowLeft) + ',' + n(l.windowTop) + ' '
         + n(l.windowWidth) + 'x' + n(l.windowHeight) + " (frame " + n(l.decorationHeight)
-        + "), surface " + n(l.surfaceWidth) + 'x' + n(l.surfaceHeight) + ", frame " + n(l.frameLeft)
-        + " h" + n(l.frameHeight) + ", screen " + n(l.screenWidth) + 'x' + n(l.screenHeight);
+        + "), surface " + n(l.surfaceWidth) + 'x' + n(l.surfaceHeight) + ", frame "
+        + n(l.fraConfLeft) + " h" + n(l.frameHeight) + ", screen " + n(l.screenWidth) + 'x'
+        + n(l.screenHeight);
     return qstrdup(text.constData());
 }
 
@@ -70,8 +71,8 @@ public:
     void setSurfaceWidth(float twips) override { layout.surfaceWidth = twips; }
     float surfaceHeight() const override { return layout.surfaceHeight; }
     void setSurfaceHeight(float twips) override { layout.surfaceHeight = twips; }
-    float frameLeft() const override { return layout.frameLeft; }
-    void setFrameLeft(float twips) override { layout.frameLeft = twips; }
+    float fraConfLeft() const override { return layout.fraConfLeft; }
+    void setFraConfLeft(float twips) override { layout.fraConfLeft = twips; }
     float frameHeight() const override { return layout.frameHeight; }
     float screenWidth() const override { return layout.screenWidth; }
 

@@ -96,7 +96,7 @@ void TestFitting::fitsInnerWidthAndMovesLayoutAsWhole()
     QCOMPARE_EQ(g.layout.surfaceWidth, surfaceWidth);
     QCOMPARE_EQ(g.layout.surfaceHeight, g.layout.surfaceWidth);
     const float moved = g.layout.surfaceWidth - start.surfaceWidth;
-    QCOMPARE_EQ(g.layout.frameLeft - start.frameLeft, moved);
+    QCOMPARE_EQ(g.layout.fraConfLeft - start.fraConfLeft, moved);
     QCOMPARE_EQ(g.layout.windowWidth - start.windowWidth, moved);
     QCOMPARE(g.turns.size(), std::size_t(std::abs(moved)));
 }
