@@ -17,7 +17,8 @@ import xevents
 import xsession
 
 COUNTS = (650, 10)
-# A frame that no answer finishes finishes by itself this long after it began (x11framesync.cpp).
+# A frame that no answer finishes finishes by itself this long after it began
+# (toolkit/x11/sync.cpp).
 FALLBACK_MS = 250
 # The pace lets a window's size run this many pixels ahead of what was sent before it goes out
 # (DisplayPace::windowShare); a window manager may take two such steps as one. However slow the
