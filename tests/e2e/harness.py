@@ -245,6 +245,9 @@ class App:
     the program's environment (None removes a name); popen passes more to Popen, for a start
     with other descriptors; arguments go on its command line (prepare may still set them)."""
 
+    # Whether what is typed can be read back from the program's field (its X clipboard).
+    reads_typing = True
+
     def __init__(self, binary, name, artifacts=None, wm="openbox", screen=SCREEN, prepare=None,
                  env=None, popen=None, arguments=()):
         self.binary = os.path.abspath(binary)
@@ -463,10 +466,36 @@ class App:
         self.x(["xdotool", "mousemove", "--sync", str(client.x + cx), str(client.y + cy)])
         self.x(["xdotool", "click", "1"])
 
-    def type_into(self, name, text):
-        self.click(name)
-        self.x(["xdotool", "key", "--clearmodifiers", "ctrl+a"])
-        self.x(["xdotool", "type", "--delay", "20", text])
+    def type_into(self, name, text, tries=3):
+        """Types text over what the field holds, and reads the field back: a key or the click
+        that focuses the field can be lost on a loaded machine (seen under xfwm4 with a dock),
+        and is then typed again."""
+        for attempt in range(1, tries + 1):
+            self.click(name)
+            self.x(["xdotool", "key", "--clearmodifiers", "ctrl+a"])
+            self.x(["xdotool", "type", "--delay", "20", text])
+            if not self.reads_typing:
+                return
+            shown = self.field_text()
+            if shown == text:
+                return
+            print(f"note: the field shows {shown!r} after typing {text!r} (try {attempt}); "
+                  "typing it again", flush=True)
+        raise HarnessError(f"the field shows {shown!r} after typing {text!r} {tries} times")
+
+    def field_text(self):
+        """The text of the focused field, copied to the clipboard with Ctrl+A and Ctrl+C once
+        the program has handled every event before: None where nothing was copied."""
+        import xevents  # it builds on this module
+
+        self.x(["xdotool", "key", "--clearmodifiers", "ctrl+a", "ctrl+c"])
+        with xevents.Watch(self.display, self.window) as watch:
+            watch.ping()
+        xlib = xsession.Xlib(self.display)
+        try:
+            return xlib.selection_text()
+        finally:
+            xlib.close()
 
     def press(self, name, timeout=60):
         """Clicks a command button and waits until the command has ended."""
