@@ -148,6 +148,16 @@ class Prefix:
         self.wait()
 
 
+def font_folder():
+    """wine's own fonts, where its package put them."""
+    wine = os.path.realpath(wine_tools()[0] or "/usr/bin/wine")
+    for folder in (os.path.join(os.path.dirname(os.path.dirname(wine)), "share", "wine", "fonts"),
+                   "/usr/share/wine/fonts", "/usr/lib/wine/fonts"):
+        if os.path.isfile(os.path.join(folder, "tahoma.ttf")):
+            return folder
+    return None
+
+
 def execute(prefix_path, dlls, argv):
     """The suites' launcher: the prefix made once, then argv run in it without an X display."""
     prefix = Prefix(prefix_path)
@@ -157,8 +167,17 @@ def execute(prefix_path, dlls, argv):
         if not prefix.exists():
             seconds = prefix.create()
             print(f"made the wine prefix {prefix.path} in {seconds:.1f} s", file=sys.stderr)
+    # With no console to write to, Qt (Qt Test's report among it) writes to the debugger's
+    # log, which nobody reads here; to the standard streams it goes into CTest's.
+    env = dict(os.environ)
+    env.setdefault("QT_FORCE_STDERR_LOGGING", "1")
+    # Qt's offscreen platform on Windows reads its fonts from one folder, Qt's lib/fonts, which
+    # a Qt of today ships empty: it is given wine's own, which has the look's Tahoma.
+    fonts = font_folder()
+    if fonts:
+        env.setdefault("QT_QPA_FONTDIR", windows_path(fonts))
     # The suites' own program, not wine's start.exe: its exit status is the suite's.
-    proc = prefix.popen(argv, dlls=dlls, display=False)
+    proc = prefix.popen(argv, env=env, dlls=dlls, display=False)
     try:
         return proc.wait()
     except KeyboardInterrupt:
