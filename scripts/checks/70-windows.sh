@@ -27,6 +27,10 @@ timed() {
     echo "70-windows: $what took $((SECONDS - start)) s"
 }
 
+if [[ ! -x scripts/windows ]]; then
+    echo "skipped: this tree has no scripts/windows to build for Windows with"
+    exit 77 # what scripts/test shows as a skipped stage
+fi
 [[ -x $build/sortbild ]] || fail "no X11 build in $build: scripts/build makes it"
 scripts/install-deps windows e2e
 

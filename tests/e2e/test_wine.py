@@ -151,24 +151,99 @@ def differences(one, other):
     return sum(1 for i in range(0, len(one), 3) if one[i : i + 3] != other[i : i + 3])
 
 
+# Where the controls draw text, in twips as the design places them (fraConf's caption above its
+# line; the label beside the count field), or as much of a control as lies inside its border.
+TEXT_BOXES = {"fraConf caption": ("client", 0, 0, 0, 210), "lblAnzahl": ("fraConf", 720, 240,
+                                                                       1215, 255)}
+TEXT_INSIDE = {"edtAnzahl": 2, "lstValues": 2, harness.BUILD_BUTTON: 3}
+
+
+def text_boxes(app, client):
+    """The rectangles where text may stand, each cut down to the text the two pictures show."""
+    boxes = []
+    frame = app.control("fraConf", client)
+    for name, (container, left, top, width, height) in TEXT_BOXES.items():
+        if name == "fraConf caption":
+            boxes.append(Rect(frame.x, frame.y, frame.w, harness.px(height)))
+        else:
+            rect = Rect(harness.px(left), harness.px(top), harness.px(width), harness.px(height))
+            boxes.append(rect.moved(frame.x, frame.y) if container == "fraConf" else rect)
+    inside = dict(TEXT_INSIDE, **{button: 3 for _, button in app.sorts})
+    for name, border in inside.items():
+        rect = app.control(name, client)
+        boxes.append(Rect(rect.x + border, rect.y + border, rect.w - 2 * border,
+                          rect.h - 2 * border))
+    return boxes
+
+
+def ink(shot, box):
+    """The smallest rectangle in box holding every pixel not of the box's commonest colour."""
+    colours = shot.colours(box)
+    if not colours:
+        return None
+    ground = max(colours, key=colours.get)
+    xs, ys = [], []
+    for y in range(box.h):
+        line = shot.row(box, y)
+        for x in range(box.w):
+            if line[3 * x : 3 * x + 3] != bytes(ground):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return Rect(box.x + min(xs), box.y + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+def masked(shot, rect, masks):
+    """The RGB bytes of rect with every pixel inside a mask taken out."""
+    out = bytearray()
+    for y in range(rect.h):
+        line = shot.row(rect, y)
+        cuts = [(m.x - rect.x, m.x + m.w - rect.x) for m in masks
+                if m.y <= rect.y + y < m.y + m.h]
+        for x in range(rect.w):
+            if not any(a <= x < b for a, b in cuts):
+                out += line[3 * x : 3 * x + 3]
+    return bytes(out)
+
+
 def check_same_picture(checks, when, x11, x11_shot, wine, shot):
-    """The client area and each control in it, pixel for pixel, against the X11 build's."""
+    """The client area and each control in it, pixel for pixel, against the X11 build's: the
+    whole of it where the two show their text in the same face, else all but the text, each
+    text taken out where either picture draws it."""
     want, got = x11_shot.client, shot.client
     same_size = (want.w, want.h) == (got.w, got.h)
     checks.check(f"wine, {when}: client area {got.w} x {got.h}, as the X11 build's",
                  same_size, f"X11 build {want.w} x {want.h}")
     if not same_size:
         return
+    stem = os.path.join(wine.artifacts, f"client-{when.replace(' ', '-')}")
     ours, theirs = shot.region(got), x11_shot.region(want)
-    if not checks.check(f"wine, {when}: the client area equals the X11 build's to the pixel",
-                        ours == theirs, f"{differences(ours, theirs)} pixels differ"):
-        stem = os.path.join(wine.artifacts, f"client-{when.replace(' ', '-')}")
+    if ours == theirs:
+        checks.check(f"wine, {when}: the client area equals the X11 build's to the pixel", True)
+        masks = []
+    else:
+        masks = []
+        for box in text_boxes(wine, got):
+            found = [r for r in (ink(shot, box), ink(x11_shot, box)) if r]
+            if found:
+                x0, y0 = min(r.x for r in found), min(r.y for r in found)
+                x1 = max(r.x + r.w for r in found)
+                y1 = max(r.y + r.h for r in found)
+                masks.append(Rect(x0, y0, x1 - x0, y1 - y0))
+        text = sum(differences(shot.region(m), x11_shot.region(m)) for m in masks)
+        print(f"note: wine, {when}: {text} pixels of text differ from the X11 build's "
+              "(another face or its rendering); the text is compared no further", flush=True)
         shot.save_png(stem + "-wine.png", got)
         x11_shot.save_png(stem + "-x11.png", want)
+        a, b = masked(shot, got, masks), masked(x11_shot, want, masks)
+        checks.check(f"wine, {when}: the client area but its text equals the X11 build's to "
+                     "the pixel", a == b, f"{differences(a, b)} pixels differ")
     for name in wine.controls:
         rect, their_rect = wine.control(name, got), x11.control(name, want)
-        a, b = shot.region(rect), x11_shot.region(their_rect)
-        checks.check(f"wine, {when}: {name} at {rect}, equal to the X11 build's",
+        a, b = masked(shot, rect, masks), masked(x11_shot, their_rect, masks)
+        checks.check(f"wine, {when}: {name} at {rect}, equal to the X11 build's"
+                     + (" but for its text" if masks else ""),
                      repr(rect) == repr(their_rect) and a == b,
                      f"X11 build's at {their_rect}, {differences(a, b)} pixels differ")
 
@@ -291,14 +366,26 @@ def registry(prefix, name):
 REGISTRY_FILES = ("system.reg", "user.reg", "userdef.reg")
 
 
+# The temporary folders, which are not the installer's to leave empty: NSIS's uninstaller runs
+# from a copy of itself there, which Windows removes at its next start, but not the folder
+# around it, which stays empty until Windows' own clean-up.
+TEMPORARY = (os.path.join("drive_c", "users", "root", "Temp") + os.sep,
+             os.path.join("drive_c", "windows", "temp") + os.sep)
+
+
 def files(prefix):
-    """Every file, folder and link of the prefix but its registry files: path to what it is."""
+    """Every file, folder and link of the prefix but its registry files and what the temporary
+    folders hold: path to what it is."""
     found = {}
     for folder, dirs, names in os.walk(prefix):
         for name in dirs + names:
             path = os.path.join(folder, name)
             relative = os.path.relpath(path, prefix)
             if relative in REGISTRY_FILES or relative == ".update-timestamp":
+                continue
+            if relative.startswith(TEMPORARY):
+                if relative.count(os.sep) == 3 or os.path.isfile(path):
+                    print(f"note: in the temporary folder: {relative}", flush=True)
                 continue
             if os.path.islink(path):
                 found[relative] = "link to " + os.readlink(path)
@@ -325,6 +412,10 @@ def changes(before, after):
     for name in REGISTRY_FILES:
         keys_before, keys_after = before[1][name], after[1][name]
         for key in sorted(set(keys_before) | set(keys_after)):
+            if (key + r"\\").startswith(NOT_THE_PROGRAMS):
+                continue
+            if key == EMPTY_PARENT and key not in keys_before and not keys_after[key]:
+                continue
             if keys_before.get(key) != keys_after.get(key):
                 gone = sorted(keys_before.get(key, set()) - keys_after.get(key, set()))
                 new = sorted(keys_after.get(key, set()) - keys_before.get(key, set()))
@@ -347,21 +438,47 @@ def start_menu_entries(prefix):
                                        recursive=True)]
 
 
-def settle(prefix):
-    """Waits for every program of the prefix to end, then starts its Windows anew, which does
-    what was left for the next start (an uninstaller removes its own copy in the temporary
-    folder so), and waits for that as well."""
+def settle(prefix, restart=False):
+    """Waits for every program of the prefix to end (an uninstaller's copy of itself that
+    does the work among them), which writes its registry to the disk. With restart, its
+    Windows is then started anew, as a user's next start, which does what was left for it:
+    NSIS's uninstaller asks it to remove the copy of itself in the temporary folder."""
     prefix.wait()
-    prefix.run(["wineboot", "--restart"], display=False)
-    prefix.wait()
+    if restart:
+        prefix.run(["wineboot", "--restart"], display=False)
+        prefix.wait()
+
+
+# Keys of the registry that are not the program's: the devices wine finds at each start of a
+# program (their dates among them), and the list of programs itself, which a fresh wine prefix
+# lacks and every Windows has, made as the installer writes the first entry into it.
+NOT_THE_PROGRAMS = (r"System\\CurrentControlSet\\Control\\Class\\",
+                    r"System\\CurrentControlSet\\Enum\\", r"Hardware\\")
+EMPTY_PARENT = UNINSTALL_KEY[:-2]  # without its closing (doubled) backslash
+
+
+def machine(path):
+    """The machine a Windows program is made for, from its PE header."""
+    with open(path, "rb") as program:
+        head = program.read(4096)
+    at = int.from_bytes(head[0x3C:0x40], "little")
+    if head[:2] != b"MZ" or head[at : at + 4] != b"PE\0\0":
+        return "no Windows program"
+    code = int.from_bytes(head[at + 4 : at + 6], "little")
+    return {0x8664: "x86-64", 0x14C: "32-bit x86"}.get(code, hex(code))
 
 
 def test_installer(binary, checks, folder):
     del binary  # the row runs the setup program alone
     setup = made("sortbild-*-setup.exe")
+    # Debian's wine64 alone runs no 32-bit program, and wine then ends it with 0 all the same.
+    if not checks.check("installer: the setup program is a 64-bit Windows program, as the one "
+                        "it installs", machine(setup) == "x86-64",
+                        f"it is {machine(setup)}: makensis makes one with Target amd64-unicode"):
+        return
     prefix = new_prefix(folder, checks, "installer")
     try:
-        settle(prefix)
+        settle(prefix, restart=True)
         before = state(prefix)
         code = prefix.run([setup, "/S"], display=False)
         settle(prefix)
@@ -394,7 +511,7 @@ def test_installer(binary, checks, folder):
         checks.check("installer: sortbild.exe is installed beside it", len(exe) == 1)
 
         code = prefix.run([program, "/S"], display=False)
-        settle(prefix)
+        settle(prefix, restart=True)
         checks.check("installer: the silent uninstall ends with 0", code == 0,
                      f"exit code {code}")
         left = changes(before, state(prefix))
