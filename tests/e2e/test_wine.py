@@ -155,7 +155,10 @@ def differences(one, other):
 # line; the label beside the count field), or as much of a control as lies inside its border.
 TEXT_BOXES = {"fraConf caption": ("client", 0, 0, 0, 210), "lblAnzahl": ("fraConf", 720, 240,
                                                                        1215, 255)}
-TEXT_INSIDE = {"edtAnzahl": 2, "lstValues": 2, harness.BUILD_BUTTON: 3}
+# Inside a control's border, its text may reach as far as the frame's line: "y" and "Q" reach
+# into a button's inner shade.
+TEXT_INSIDE = {"edtAnzahl": 1, "lstValues": 1, harness.BUILD_BUTTON: 2}
+LIST_SCROLL_BAR = 16  # pixels: Fusion's at 96 dpi, and a little more
 
 
 def text_boxes(app, client):
@@ -168,10 +171,14 @@ def text_boxes(app, client):
         else:
             rect = Rect(harness.px(left), harness.px(top), harness.px(width), harness.px(height))
             boxes.append(rect.moved(frame.x, frame.y) if container == "fraConf" else rect)
-    inside = dict(TEXT_INSIDE, **{button: 3 for _, button in app.sorts})
+    inside = dict(TEXT_INSIDE, **{button: TEXT_INSIDE[harness.BUILD_BUTTON]
+                                  for _, button in app.sorts})
     for name, border in inside.items():
         rect = app.control(name, client)
-        boxes.append(Rect(rect.x + border, rect.y + border, rect.w - 2 * border,
+        # The list's lines are short numbers at its left; where a scroll bar stands, at its
+        # right, is compared, as one shows where the lines are taller than in the other build.
+        right = LIST_SCROLL_BAR if name == "lstValues" else 0
+        boxes.append(Rect(rect.x + border, rect.y + border, rect.w - 2 * border - right,
                           rect.h - 2 * border))
     return boxes
 
