@@ -92,7 +92,11 @@ public:
 
     DisplayAnswer x11() const
     {
+#ifdef SORTBILD_POSIX_START
         return m_x11.empty() ? DisplayAnswer::Refuses : xServerAnswers(m_x11, m_within);
+#else
+        return DisplayAnswer::Refuses;
+#endif
     }
 
     // libwayland takes wayland-0 where WAYLAND_DISPLAY is not set; so does a named platform.
@@ -105,7 +109,11 @@ public:
                 return DisplayAnswer::Refuses;
             path = runtime + '/' + name;
         }
+#ifdef SORTBILD_POSIX_START
         return name.empty() ? DisplayAnswer::Refuses : compositorAnswers(path, m_within);
+#else
+        return DisplayAnswer::Refuses;
+#endif
     }
 
     // Why the entry of a platform list cannot work; empty when it can.
@@ -133,6 +141,12 @@ public:
     PlatformChoice unchosen() const
     {
         PlatformChoice choice;
+#ifndef SORTBILD_POSIX_START
+        // Windows' own desktop is always there; only Qt's plugin for it can be missing.
+        choice.problem = problemWith("windows");
+        choice.reachable = choice.problem.empty();
+        return choice;
+#endif
         const DisplayAnswer x11Answer = qtHas("xcb") ? x11() : DisplayAnswer::Refuses;
         if (x11Answer == DisplayAnswer::Answers) {
             choice.platform = "xcb";

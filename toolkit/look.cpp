@@ -11,6 +11,9 @@ void applyDesignLook(QApplication& application)
 {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
+    // Windows has no face of that name; Tahoma, which every Windows and wine have, is the sans
+    // face of its classic dialogs.
+    QFont::insertSubstitution(QStringLiteral("Sans Serif"), QStringLiteral("Tahoma"));
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(7.5);
