@@ -510,14 +510,19 @@ def test_installer(binary, checks, folder):
                      f"Uninstall keys {[(n, k) for n, k, _ in programs]}, command {uninstall}")
         if not uninstall:
             return
-        program = uninstall.strip('"').split('" ')[0]
+        # "C:\...\uninstall.exe" and what it is to be told (the mode it was installed in).
+        if uninstall.startswith('"'):
+            program, _, rest = uninstall[1:].partition('"')
+        else:
+            program, _, rest = uninstall.partition(" ")
+        arguments = rest.split()
         unix = windows_to_unix(prefix, program)
         checks.check("installer: the uninstaller is where the list of programs says",
                      unix is not None and os.path.isfile(unix), f"{program}")
         exe = glob.glob(os.path.join(os.path.dirname(unix or "/nonexistent"), "sortbild.exe"))
         checks.check("installer: sortbild.exe is installed beside it", len(exe) == 1)
 
-        code = prefix.run([program, "/S"], display=False)
+        code = prefix.run([program] + arguments + ["/S"], display=False)
         settle(prefix, restart=True)
         checks.check("installer: the silent uninstall ends with 0", code == 0,
                      f"exit code {code}")
