@@ -19,6 +19,7 @@ import harness
 import wineprefix
 import xsession
 from harness import Rect
+from test_desktops import buttons_left_enabled
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -97,7 +98,7 @@ class WineApp(harness.App):
         wide at the bottom and on the right as on the left."""
         outer = self.outer()
         shot = self.screenshot_root(outer)
-        side = harness.px(harness.CONTROLS["picDisplay"][3]) - 0  # 161
+        side = harness.px(harness.CONTROLS["picDisplay"][3])  # 161
         design = harness.px(harness.CONTROLS["picDisplay"][1]), harness.px(
             harness.CONTROLS["picDisplay"][2])
         for y in range(outer.h - side):
@@ -329,8 +330,6 @@ def check_window(app, checks, x11, pictures):
     checks.check(f"wine: after OK on the box the surface is as it was",
                  shot.region(app.surface(shot)) == before.region(app.surface(before)))
 
-    from test_desktops import buttons_left_enabled
-
     app.build(BUILDS[0])
     app.click(button)
     enabled = buttons_left_enabled(app)
@@ -391,8 +390,6 @@ def files(prefix):
             if relative in REGISTRY_FILES or relative == ".update-timestamp":
                 continue
             if relative.startswith(TEMPORARY):
-                if relative.count(os.sep) == 3 or os.path.isfile(path):
-                    print(f"note: in the temporary folder: {relative}", flush=True)
                 continue
             if os.path.islink(path):
                 found[relative] = "link to " + os.readlink(path)
@@ -537,6 +534,8 @@ def test(binary, checks, row):
     folder = tempfile.mkdtemp(prefix=f"sortbild-wine-{row}-")
     try:
         {"window": test_window, "installer": test_installer}[row](binary, checks, folder)
+    except wineprefix.WineError as error:
+        raise harness.HarnessError(str(error)) from None
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
