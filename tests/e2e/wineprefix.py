@@ -33,6 +33,7 @@ import time
 # entry into the home folder's menus, outside the prefix.
 DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"
 X11_DRIVER_KEY = r"HKCU\Software\Wine\X11 Driver"
+WINDOWS_FACES = ("tahoma.ttf", "tahomabd.ttf", "marlett.ttf")
 MAKE_TIMEOUT = 300  # seconds; a fresh prefix takes about 10 s, more on a loaded machine
 
 
@@ -104,6 +105,13 @@ class Prefix:
         self._quiet([self.wine, "reg", "add", X11_DRIVER_KEY, "/v", "Decorated", "/t", "REG_SZ",
                      "/d", "N", "/f"], env)
         self.wait()  # the registry is on the disk once the server has ended
+        # Debian's wine does not find the faces of its own fonts-wine by itself, which Windows
+        # has: Tahoma, the window's face, and Marlett, whose glyphs are the frame's boxes.
+        fonts = font_folder()
+        for face in WINDOWS_FACES if fonts else ():
+            if os.path.isfile(os.path.join(fonts, face)):
+                shutil.copy(os.path.join(fonts, face),
+                            os.path.join(self.path, "drive_c", "windows", "Fonts", face))
         if not self.exists():
             raise WineError(f"wineboot made no prefix in {self.path}")
         return time.monotonic() - started
