@@ -11,10 +11,13 @@ void applyDesignLook(QApplication& application)
 {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
-    // Windows has no face of that name; Tahoma, which every Windows and wine have, is the sans
-    // face of its classic dialogs.
-    QFont::insertSubstitution(QStringLiteral("Sans Serif"), QStringLiteral("Tahoma"));
+#ifdef Q_OS_WIN
+    // Windows has no face named Sans Serif, and Qt would take its dialogs' default; Tahoma, which
+    // every Windows and wine have, is the sans face of its classic dialogs.
+    QFont font(QStringLiteral("Tahoma"));
+#else
     QFont font(QStringLiteral("Sans Serif"));
+#endif
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(7.5);
     application.setFont(font);
