@@ -8,36 +8,6 @@
 # the warning. Only where the warning comes does -Wno-conversion reach the test targets; the
 # program's own code keeps -Wconversion everywhere.
 
-# Cross-built for Windows, the suites run under wine: CTest starts each through
-# tests/e2e/wineprefix.py, in a wine prefix of the build tree's own that the first suite makes,
-# with Qt's DLLs and the compiler's runtime on the program's search path. A launcher given on
-# the command line (-DCMAKE_CROSSCOMPILING_EMULATOR=...) is kept.
-if(WIN32 AND CMAKE_CROSSCOMPILING AND NOT CMAKE_HOST_WIN32 AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    find_program(SORTBILD_WINE NAMES wine wine64)
-    find_package(Python3 COMPONENTS Interpreter)
-    if(SORTBILD_WINE AND Python3_Interpreter_FOUND)
-        set(sortbild_dll_dirs "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
-        foreach(runtime libstdc++-6.dll libwinpthread-1.dll libgcc_s_seh-1.dll)
-            execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-                OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
-            if(IS_ABSOLUTE "${runtime_path}")
-                get_filename_component(runtime_dir "${runtime_path}" DIRECTORY)
-                list(APPEND sortbild_dll_dirs "${runtime_dir}")
-            endif()
-        endforeach()
-        list(REMOVE_DUPLICATES sortbild_dll_dirs)
-        set(CMAKE_CROSSCOMPILING_EMULATOR ${Python3_EXECUTABLE}
-            ${CMAKE_SOURCE_DIR}/tests/e2e/wineprefix.py exec --prefix ${CMAKE_BINARY_DIR}/wine)
-        foreach(dir ${sortbild_dll_dirs})
-            list(APPEND CMAKE_CROSSCOMPILING_EMULATOR --dlls ${dir})
-        endforeach()
-        list(APPEND CMAKE_CROSSCOMPILING_EMULATOR --)
-        message(STATUS "The suites run under wine, with the DLLs of ${sortbild_dll_dirs}")
-    else()
-        message(STATUS "No wine or python3: the cross-built suites are built, not run")
-    endif()
-endif()
-
 # The test targets' own options, linked after the warnings so that they come later on the line.
 add_library(sortbild_test_options INTERFACE)
 if(TARGET Qt6::Test)
@@ -72,6 +42,11 @@ set(sortbild_test_environment
     "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false")
 if(SORTBILD_TEST_FONT_DIR)
     list(APPEND sortbild_test_environment "QT_QPA_FONTDIR=${SORTBILD_TEST_FONT_DIR}")
+endif()
+# With no console to write to, Qt Test on Windows writes its report to the debugger's log, which
+# nobody reads under CTest; to the standard streams it lands in CTest's log.
+if(WIN32)
+    list(APPEND sortbild_test_environment "QT_FORCE_STDERR_LOGGING=1")
 endif()
 
 function(add_qt_test name)

@@ -2,7 +2,7 @@
 # The Windows build and its tests under wine. scripts/windows builds Qt for Windows into
 # build-windows/qt-VERSION/ where no earlier run left it, then the program and its suites, the
 # zip and the installer; the cross-built suites then run through CTest under wine on the
-# offscreen platform, each in the build's own wine prefix, made fresh by the first of them; and
+# offscreen platform (through build-windows/wine-run, in the build's own wine prefix); and
 # tests/e2e/test_wine.py's rows run in the X11 build's CTest: the zip's sortbild.exe beside the
 # X11 build on one Xvfb screen, and the installer in a wine prefix of its own.
 # WINDOWS_BUILD_DIR chooses another folder than build-windows/ (relative to the root, or
@@ -34,8 +34,9 @@ fi
 [[ -x $build/sortbild ]] || fail "no X11 build in $build: scripts/build makes it"
 scripts/install-deps windows e2e
 
-# The suites' wine prefix and its server, whatever a run ended by a signal left of them.
-suites_prefix="$program/wine"
+# The server of the suites' wine prefix (scripts/windows makes it), whatever a run ended by a
+# signal left of it.
+suites_prefix="$windows/wine"
 stop_wine() {
     [[ ! -d $suites_prefix ]] || WINEPREFIX=$suites_prefix wineserver -k 2>/dev/null || true
 }
@@ -43,8 +44,6 @@ trap stop_wine EXIT
 
 export WINDOWS_BUILD_DIR=$windows JOBS=$jobs
 timed "scripts/windows" scripts/windows
-stop_wine
-rm -rf "$suites_prefix" "$suites_prefix-home" "$suites_prefix.lock"
 timed "the suites under wine" ctest --test-dir "$program" -LE e2e --output-on-failure -j "$jobs" \
     --no-tests=error
 stop_wine

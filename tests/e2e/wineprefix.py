@@ -12,16 +12,10 @@ From Python:
     done = prefix.run(["sortbild.exe"], env=session.env)
     prefix.stop()
 
-From the build (CMAKE_CROSSCOMPILING_EMULATOR, so that CTest runs each suite under wine):
-
-    python3 tests/e2e/wineprefix.py exec --prefix build-windows/wine --dlls DIR -- tst_x.exe
-
-makes the prefix on its first use, one run at a time under a lock, and runs the program in it
-with no X display, on Qt's offscreen platform as the suites ask. `make PREFIX` makes a prefix
-and says how long it took.
+From a shell, `python3 tests/e2e/wineprefix.py PREFIX` makes a prefix and says how long it
+took. (The cross build's suites run through scripts/windows's build-windows/wine-run.)
 """
 import argparse
-import fcntl
 import os
 import shutil
 import subprocess
@@ -166,51 +160,13 @@ def font_folder():
     return None
 
 
-def execute(prefix_path, dlls, argv):
-    """The suites' launcher: the prefix made once, then argv run in it without an X display."""
-    prefix = Prefix(prefix_path)
-    os.makedirs(os.path.dirname(prefix.path), exist_ok=True)
-    with open(prefix.path + ".lock", "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        if not prefix.exists():
-            seconds = prefix.create()
-            print(f"made the wine prefix {prefix.path} in {seconds:.1f} s", file=sys.stderr)
-    # With no console to write to, Qt (Qt Test's report among it) writes to the debugger's
-    # log, which nobody reads here; to the standard streams it goes into CTest's.
-    env = dict(os.environ)
-    env.setdefault("QT_FORCE_STDERR_LOGGING", "1")
-    # Qt's offscreen platform on Windows reads its fonts from one folder, Qt's lib/fonts, which
-    # a Qt of today ships empty: it is given wine's own, which has the look's Tahoma.
-    fonts = font_folder()
-    if fonts:
-        env.setdefault("QT_QPA_FONTDIR", windows_path(fonts))
-    # The suites' own program, not wine's start.exe: its exit status is the suite's.
-    proc = prefix.popen(argv, env=env, dlls=dlls, display=False)
-    try:
-        return proc.wait()
-    except KeyboardInterrupt:
-        proc.kill()
-        return 130
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    sub = parser.add_subparsers(dest="command", required=True)
-    make = sub.add_parser("make", help="make a prefix and say how long it took")
-    make.add_argument("prefix")
-    run = sub.add_parser("exec", help="run a Windows program in a prefix made on first use")
-    run.add_argument("--prefix", required=True)
-    run.add_argument("--dlls", action="append", default=[], help="a folder of DLLs it needs")
-    run.add_argument("argv", nargs=argparse.REMAINDER)
+    parser.add_argument("prefix", help="the folder to make the prefix in, anew")
     args = parser.parse_args()
     try:
-        if args.command == "make":
-            print(f"made the wine prefix {args.prefix} in {Prefix(args.prefix).create():.1f} s")
-            return 0
-        argv = args.argv[1:] if args.argv[:1] == ["--"] else args.argv
-        if not argv:
-            parser.error("no program to run")
-        return execute(args.prefix, args.dlls, argv)
+        print(f"made the wine prefix {args.prefix} in {Prefix(args.prefix).create():.1f} s")
+        return 0
     except WineError as error:
         print(f"wineprefix: {error}", file=sys.stderr)
         return 1
