@@ -327,7 +327,7 @@ def check_window(app, checks, x11, pictures):
     checks.check(f"wine: count {BAD_COUNT} is refused with the box \"Warnung\"", bool(box))
     app.x(["xdotool", "windowactivate", "--sync", box[0], "key", "Return"])
     shot = app.wait_settled()
-    checks.check(f"wine: after OK on the box the surface is as it was",
+    checks.check("wine: after OK on the box the surface is as it was",
                  shot.region(app.surface(shot)) == before.region(app.surface(before)))
 
     app.build(BUILDS[0])
