@@ -1,9 +1,11 @@
-// Where doCenterForm puts a window: centred across the primary screen, a little above its middle.
+// Where doCenterForm puts a window: centred across the primary screen, a little above its middle,
+// inside the part of it that its panels leave free.
 #pragma once
 
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <vector>
 
 namespace app {
 
@@ -11,20 +13,19 @@ namespace app {
 constexpr qreal centreLiftTwips = 150.0;
 
 // The primary screen in twips, at its place in the desktop: the whole of it, the part of it the
-// window manager leaves free of panels, and the desktop of all screens around it.
+// window manager leaves free of panels, the desktop of all screens around it, and the part of
+// each other monitor that its panels leave free.
 struct ScreenArea
 {
     QRectF geometry;
     QRectF available;
     QRectF desktop;
+    std::vector<QRectF> neighbours;
 };
 
-// The window's outer top left corner. A window that fits the free area is centred on the whole
-// screen, the panels counted in. One that does not fit keeps its corner inside the free area,
-// where its title bar and the count field can still be reached, and starts at the free area's
-// edge along a side it is too large for; the rest of it goes past the right or bottom edge, or,
-// where that is the desktop's right edge and another monitor lies to the left, the frame moves
-// back so that its close box stays on a screen and the rest shows on that monitor.
-QPointF centredPosition(const ScreenArea& screen, QSizeF windowTwips);
+// The outer top left corner of a window whose title bar is titleTwips high. One that fits is
+// centred on the whole screen, then moved into the free area; one too wide is moved the least
+// that puts both ends of its title bar, the close box at the right, on a monitor's free area.
+QPointF centredPosition(const ScreenArea& screen, QSizeF windowTwips, qreal titleTwips = 0);
 
 } // namespace app

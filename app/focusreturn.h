@@ -7,8 +7,7 @@
 
 namespace app {
 
-// Disabling the pressed button sends the focus on to the next control. A keyboard user expects
-// it back on the button afterwards, unless they moved it themselves while the command ran.
+// Disabling the pressed button moves the focus on; a keyboard user expects it back, unless moved.
 class FocusReturn
 {
 public:

@@ -37,16 +37,14 @@ constexpr float sortButtonTopOf(std::size_t row)
 static_assert(sortButtonTopOf(sorting::sortCommands.size() - 1) + sortButtonHeight <= frameHeight,
     "the last sort button runs into the bottom of fraConf: the frame needs room for another row");
 
-// The command buttons in the order they are disabled and enabled: where the focus goes when the
-// focused one is disabled depends on it.
+// Where the focus goes when the focused button is disabled depends on this order.
 constexpr auto disablingOrder = std::to_array<std::string_view>(
     { "btnAustausch", "btnAuswahl", "btnBuildArray", "btnQuickSort", "btnShellSort" });
 static_assert(disablingOrder.size() == sorting::commandButtonCount
         && sorting::namesEachCommandOnce(disablingOrder),
     "the disabling order must name the build button and every sort button once, and no other");
 
-// The order of the tab indexes: the command buttons, with the surface, the count field and the
-// list among them; the frame and the label take no focus.
+// The tab order: the command buttons, the surface, count field and list among them.
 constexpr auto tabOrder = std::to_array<std::string_view>({ "picDisplay", "edtAnzahl",
     "btnBuildArray", "btnShellSort", "btnAuswahl", "btnAustausch", "lstValues", "btnQuickSort" });
 static_assert(sorting::namesEachCommandOnce(tabOrder),
@@ -172,9 +170,8 @@ void frmMain::connectCommands()
 
 void frmMain::onLoad() { doCenterForm(); }
 
-// Load placed the window before the window manager's frame was known. The first frame
-// completes that placement; a frame that arrives or changes later leaves the window where it
-// is, for the user may have moved it.
+// Load placed the window before its frame was known; the first frame completes that, a later one
+// leaves the window where the user may have moved it.
 void frmMain::onFrameChanged()
 {
     if (!m_framed && !m_running)
@@ -184,11 +181,25 @@ void frmMain::onFrameChanged()
 
 void frmMain::doCenterForm()
 {
-    const app::ScreenArea screen { twipRect(toolkit::screenRectTwips()),
-        twipRect(toolkit::availableRectTwips()), twipRect(toolkit::desktopRectTwips()) };
-    const QPointF position = app::centredPosition(screen, twipSize(outerWidth(), outerHeight()));
+    app::ScreenArea screen { twipRect(toolkit::screenRectTwips()),
+        twipRect(toolkit::availableRectTwips()), twipRect(toolkit::desktopRectTwips()), {} };
+    for (const toolkit::TwipRect& area : toolkit::neighbourAreasTwips())
+        screen.neighbours.push_back(twipRect(area));
+    const QPointF position = app::centredPosition(
+        screen, twipSize(outerWidth(), outerHeight()), qreal(frameTopTwips()));
     setOuterLeft(static_cast<float>(position.x()));
     setOuterTop(static_cast<float>(position.y()));
+}
+
+// The last size and the re-centring go out as one change, painted; once answered, the window is
+// placed again where KWin or Mutter, moving a growing window themselves, left it elsewhere.
+void frmMain::landCentred()
+{
+    doCenterForm();
+    landGeometry();
+    awaitAnswer();
+    doCenterForm();
+    landGeometry();
 }
 
 std::array<QPushButton*, sorting::commandButtonCount> frmMain::commandButtons() const
@@ -211,8 +222,7 @@ void frmMain::doEnBut()
         button->setEnabled(true);
 }
 
-// Every command runs from start to end in here. Closing the window during it makes the pump
-// throw; the command then ends where it stands and the application quits.
+// Closing the window during a command makes the pump throw: it ends where it stands and we quit.
 template <class Body> void frmMain::runCommand(Body body)
 {
     if (m_running)
@@ -235,22 +245,17 @@ void frmMain::btnBuildArray_Click()
     if (!valueset::countAllowed(N)) {
         toolkit::showMessage(this, QStringLiteral("Es sind nur Werte zwischen 10 und 650 erlaubt"),
             QStringLiteral("Warnung"));
-        // The user corrects the count next: the field takes the focus with its text selected,
-        // ready to be typed over, and keeps it when the window is active again.
+        // The user corrects the count next: its text selected, the focus kept on reactivation.
         edtAnzahl->setFocus(Qt::OtherFocusReason);
         edtAnzahl->selectAll();
         doEnBut();
         return;
     }
     fitDisplay(*N);
-    doCenterForm();
-    // The fitting's last size and the re-centring reach the screen as one change, painted,
-    // before the new set is made.
-    landGeometry();
+    landCentred();
     lstValues->clear();
     arrValues = valueset::buildValues(*N, m_random);
-    // Slots 0 to N - 1 only: slot N holds the 0 that every set carries, and the list shows it
-    // first after a sort, which lists all N + 1 slots.
+    // Slots 0 to N - 1: slot N holds the 0 every set carries, listed only after a sort.
     listValues(static_cast<std::int16_t>(*N - 1));
     m_canvas->doPaintValues(arrValues);
     doEnBut();

@@ -47,6 +47,7 @@ protected:
 
 private:
     void createControls();
+    void landCentred();
     void createSeparator(QWidget* frame);
     void createSortButtons(QWidget* frame);
     toolkit::Button* sortButton(std::size_t row) const { return m_sortButtons[row].widget(); }

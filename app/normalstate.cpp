@@ -15,8 +15,7 @@ namespace {
 constexpr Qt::WindowStates heldStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 constexpr std::uint32_t answerWithinMs = 1000;
 
-// Qt takes the state asked for as the widget's at once; the window's state changes again, as a
-// spontaneous event, only once the window manager has changed it.
+// Qt takes an asked state at once; a spontaneous change follows once the window manager made it.
 class StateAnswer final : public QObject
 {
 public:

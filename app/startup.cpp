@@ -3,15 +3,21 @@
 #include "app/startup.h"
 
 #include "app/frmmain.h"
-#include "start/displaycheck.h"
-#ifdef SORTBILD_POSIX_START
-#include "start/processsetup.h"
-#endif
 #include "toolkit/look.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#ifdef SORTBILD_POSIX_START
+#include "start/displaycheck.h"
+#include "start/processsetup.h"
+#else
+#include "start/platformplugins.h"
+
+#include <algorithm>
+#include <vector>
+#endif
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -31,36 +37,60 @@ void tellStartProblem(const std::string& sentence)
 #endif
 }
 
-} // namespace
-
-int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& beforeShow)
-{
 #ifdef SORTBILD_POSIX_START
+// The process prepared, its display asked and Qt's platform chosen; false after telling why the
+// window cannot be opened.
+bool prepareStart(int argc, char** argv)
+{
     // First of all, so that nothing written from here on lands in the X socket or kills us.
     start::openClosedStandardDescriptors();
     start::ignoreBrokenPipes();
     start::shareOneHeapArena();
     start::mapLargeBlocksOfTheirOwn();
     start::keepThreadStacksSmall();
-#endif
     // Qt aborts when it cannot reach its display and waits for ever on one that never answers;
-    // say it plainly instead.
-    const start::PlatformChoice choice = start::choosePlatform(argc, argv);
+    // say it plainly instead. The bus on the display is asked in the same round and under the
+    // same deadline, and the room to start is checked while they answer.
+    bool room = false;
+    const start::PlatformChoice choice = start::choosePlatform(argc, argv, start::answerDeadline,
+        !start::sessionBusKnown(), [&room] { room = start::roomToStart(); });
     if (!choice.reachable) {
         tellStartProblem(choice.problem);
-        return 1;
+        return false;
     }
     if (!choice.platform.empty())
-        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform));
-#ifdef SORTBILD_POSIX_START
-    if (!start::roomToStart()) {
+        setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    if (!choice.x11Display.empty())
+        setenv("DISPLAY", choice.x11Display.c_str(), 1);
+    if (!room) {
         tellStartProblem("sortbild: the window cannot be opened, because there is not enough "
                          "memory to start.");
-        return 1;
+        return false;
     }
     // Before the application object, which makes Qt's D-Bus clients look for their bus.
-    start::keepOffAbsentSessionBus();
+    start::keepOffAbsentSessionBus(choice.autolaunchedBus);
+    return true;
+}
+#else
+// Windows' own desktop is always there: only Qt's plugin for it can be missing, which Qt would
+// tell in a sentence of its own about reinstalling.
+bool prepareStart(int, char**)
+{
+    const std::vector<std::string> platforms = start::platformsQtHas({});
+    if (std::find(platforms.begin(), platforms.end(), "windows") != platforms.end())
+        return true;
+    tellStartProblem("sortbild: the window cannot be opened, because Qt has no platform "
+                     "\"windows\".");
+    return false;
+}
 #endif
+
+} // namespace
+
+int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& beforeShow)
+{
+    if (!prepareStart(argc, argv))
+        return 1;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortbild"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.sortbild.sortbild"));

@@ -36,8 +36,7 @@ void WindowFitting::setSurfaceHeight(float twips) { m_surface.setHeight(twips); 
 float WindowFitting::fraConfLeft() const { return m_frame.left(); }
 void WindowFitting::setFraConfLeft(float twips) { m_frame.setLeft(twips); }
 float WindowFitting::frameHeight() const { return m_frame.height(); }
-// The test of the window's right edge against the screen's is made in the desktop of all
-// screens, where the primary one need not start at the left.
+// Measured in the desktop of all screens, where the primary one need not start at the left.
 float WindowFitting::screenWidth() const
 {
     const toolkit::TwipRect screen = toolkit::screenRectTwips();
@@ -46,8 +45,7 @@ float WindowFitting::screenWidth() const
 
 void WindowFitting::doCenterForm() { m_centre(); }
 
-// The user may make the window full screen while it grows; it is brought back at once, so that
-// the fitting's turns are shown as they go.
+// Full screen while growing, the window is brought back at once, so the fitting's turns show.
 void WindowFitting::pumpEvents()
 {
     m_pump.pump();

@@ -74,8 +74,8 @@ add_custom_command(OUTPUT ${sortbild_docs}/copyright
     DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${sortbild_docs_script}
     COMMENT "Writing the Debian copyright file from LICENSE"
     VERBATIM)
-# The README, which the manual page names for what it does not say itself (the tests, the
-# build, the figures), compressed as Debian wants documents of over 4 kB.
+# The README, which the manual page names for what it does not say itself (the install without
+# a package, the build), compressed as Debian wants documents of over 4 kB.
 add_custom_command(OUTPUT ${sortbild_docs}/README.md.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${sortbild_docs}/README.md
     COMMAND gzip -9nf ${sortbild_docs}/README.md

@@ -5,12 +5,8 @@
 
 namespace plot {
 
-// A sort reports every exchange through this interface and nothing else, so a test can record
-// the exact calls and the window can draw them on the real surface.
-//
-// A pause may end the command: the window's pauses run the event pump, and when the user closes
-// the window meanwhile, the pump throws and the sort unwinds through the pause, its array left
-// as far as it got. A sort therefore holds nothing that needs a cleanup of its own.
+// A sort reports every exchange through this and nothing else, so a test records the calls. A pause
+// may throw once the window is closed; a sort holds nothing to clean up.
 class Plot
 {
 public:

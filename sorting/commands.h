@@ -1,6 +1,5 @@
-// The command table: which button runs which procedure, under which caption, and the pause it
-// shows. It is the one place where each of these is decided; the window builds its sort buttons
-// and its orders of command buttons from it, and the tests read it.
+// The command table: each sort button's procedure, caption and pause, decided here alone; the
+// window builds its buttons and orders from it, the tests read it.
 #pragma once
 
 #include "sorting/pause.h"
@@ -43,9 +42,8 @@ inline constexpr std::string_view buildButton = "btnBuildArray";
 // The buttons that each command disables while it runs: the build button and every row's.
 inline constexpr std::size_t commandButtonCount = sortCommands.size() + 1;
 
-// True if order names the build button and every row's button exactly once, so that a row
-// added to the table does not build until each order of buttons has a place for it. Other
-// controls may stand between them; an order of commandButtonCount names has no room for any.
+// True if order names the build button and each row's button once, so a new row does not build
+// until every order places it.
 consteval bool namesEachCommandOnce(std::span<const std::string_view> order)
 {
     const auto times = [order](std::string_view button) {

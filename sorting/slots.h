@@ -32,9 +32,8 @@ inline void pauseWith(plot::Plot& plot, Pause pause)
         plot.delay();
 }
 
-// Slots i and j trade values, drawn as the exchange, quick and Shell sorts all draw it: both
-// points go dark before either slot changes, and slot i is stored and painted before slot j is
-// stored. Runs also when i equals j, or the slots hold equal values: drawn and paused the same.
+// Slots i and j trade values: both points dark, then slot i stored and painted before j. Equal
+// slots or values are drawn and paused the same.
 inline void exchange(Values& values, std::int32_t i, std::int32_t j, plot::Plot& plot, Pause pause)
 {
     plot.doClearPoint(slot(values, i), pos(i));

@@ -1,8 +1,6 @@
 // The process-level preparations of the start, each for an odd way of being started.
 #include "start/processsetup.h"
 
-#include "start/sessionbus.h"
-
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -19,9 +17,8 @@
 
 namespace start {
 
-// A launcher or cron may start the program with stderr closed. The X connection would then take
-// descriptor 2 and Qt's first warning would be written into the X socket, which breaks the
-// protocol and hangs the window; /dev/null in its place takes the warning instead.
+// Started with stderr closed, the X connection would take descriptor 2 and Qt's first warning
+// would break the protocol; /dev/null takes the warning instead.
 void openClosedStandardDescriptors()
 {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -34,45 +31,31 @@ void openClosedStandardDescriptors()
     }
 }
 
-// With stderr a pipe nobody reads, Qt's first warning would kill the program before its window
-// is up. The program writes nowhere that matters, so a lost warning is the better outcome.
+// With stderr a pipe nobody reads, Qt's first warning would kill the program; losing it is better.
 void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
-// glibc gives each new thread a heap arena of its own and reserves 64 MB of address space for
-// it. Qt starts seven helper threads (the X event reader, the D-Bus connection, a pool), which
-// allocate little, so under a memory limit (ulimit -v) their arenas took the room their stacks
-// then failed to get: 730 MB of address space against 144 MB with one arena.
+// Each glibc arena reserves 64 MB; under ulimit -v the arenas of Qt's idle threads took the room
+// their stacks then lacked (docs/bench.md, the start's room).
 void shareOneHeapArena() { ::mallopt(M_ARENA_MAX, 1); }
 
-// The window's backing store is a new block of a few megabytes at every size the fitting shows.
-// glibc raises its threshold for mapping a block of its own to the size of each such block
-// freed, so the next ones come from the heap, which they leave fragmented and larger after
-// every fitting; a fixed threshold gives each its own mapping, returned when freed.
+// A fixed threshold keeps each backing store of a fitting in a mapping of its own, returned when
+// freed; glibc's moving one let them fragment the heap (docs/bench.md, the climb over cycles).
 void mapLargeBlocksOfTheirOwn() { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
 
 namespace {
 
-// What Qt maps after this point, less one thread's stack: the platform plugin, its libraries,
-// the other threads' stacks, and the window at its largest, after a build of 650. Measured with
-// Qt 6.4 under X: 77 MB of address space here, 144 MB at the first paint and 172 MB after a
-// build of 650 and a sort; under 155 MB that build hung when Qt could start no more threads.
-// With threads of small stacks, the thread tried here holds little of it, and a few MB above
-// the limit this let through the platform plugin's load failed now and then, with Qt's abort:
-// the room held is 8 MB more than the measure.
+// The address space Qt maps after this point, less one thread's stack, with 8 MB to spare
+// (measured in docs/bench.md, the start's room).
 constexpr std::size_t restOfTheRun = std::size_t { 104 } << 20;
 
-// The part of it that a limit on the data segment (ulimit -d) counts, besides the threads'
-// stacks: the heap, the window's backing stores and Qt's writable data. Measured with Qt 6.4
-// under X: 1 MB here and 5 MB after a build of 650 and a sort, of which the window's largest
-// backing store is 2.4 MB at 96 dpi; the rest is room for it at a larger scale.
+// The part of it ulimit -d counts besides the stacks: heap, backing stores, Qt's writable data,
+// with room for a larger scale (docs/bench.md, the start's room).
 constexpr std::size_t heapOfTheRun = std::size_t { 8 } << 20;
 
-// Qt's own threads beside the pools': the X event reader and the D-Bus connection under X,
-// and an event reader more under Wayland. The thread started here takes the last one's place.
+// Qt's threads beside the pools' (X event reader, D-Bus, Wayland's reader); ours stands for one.
 constexpr std::size_t qtThreads = 3;
 
-// The stack of every thread that Qt starts without a size of its own. The deepest of them, a
-// pooled thread scaling the group box's frame image, touched 40 KB of it (Qt 6.4 and 6.8).
+// The default stack of Qt's threads; the deepest touched 40 KB of it.
 constexpr std::size_t threadStack = std::size_t { 512 } << 10;
 
 // What a new thread of the default attributes takes: its stack and its guard.
@@ -89,8 +72,7 @@ std::size_t defaultThreadStack()
     return stack + guard;
 }
 
-// Every thread of a pool Qt may scale images in: Qt 6.4 uses its global pool, Qt 6.8 a pool of
-// Qt Gui's own, which no program can reach and which starts up to one thread a processor.
+// Qt 6.4 scales images in its global pool, Qt 6.8 in one of Qt Gui's own, a thread a processor.
 std::size_t pooledThreads()
 {
     const auto global = std::max(QThreadPool::globalInstance()->maxThreadCount(), 1);
@@ -98,10 +80,7 @@ std::size_t pooledThreads()
     return std::size_t(global) + std::size_t(own);
 }
 
-// All that a limit on the data segment counts for the rest of the run but the thread started
-// to try: every writable private mapping, thread stacks included. With every thread at a stack
-// of ulimit -s the program's data were 60 MB after a build of 650 under Qt 6.4, 56 of them
-// stacks, and 68 MB under Qt 6.8, 64 of them stacks.
+// What ulimit -d counts for the rest of the run, thread stacks included, but the trial thread.
 std::size_t dataOfTheRun()
 {
     return heapOfTheRun + (qtThreads - 1 + pooledThreads()) * defaultThreadStack();
@@ -136,11 +115,8 @@ void* reserve(std::size_t size, int access)
 
 } // namespace
 
-// Qt starts its threads with the default stack of ulimit -s (8 MB): its pools a thread for each
-// processor to scale the group box's frame, which grew with the machine, and its X event reader
-// and D-Bus connection. Under a limit on the data segment those stacks took all of it: 40 of the
-// program's 60 MB of data under Qt 6.4, whose global pool a program can size, and 56 of 68 MB
-// under Qt 6.8, whose pool of its own no program can, so the default itself is made small.
+// Qt's threads take the default stack of ulimit -s, a pool's worth a processor, which under
+// ulimit -d took most of the data segment; Qt 6.8's pool cannot be sized, so the default is.
 void keepThreadStacksSmall()
 {
     pthread_attr_t attributes;
@@ -151,18 +127,12 @@ void keepThreadStacksSmall()
     ::pthread_attr_destroy(&attributes);
 }
 
-// Under a memory limit Qt's own threads fail to start, and Qt goes on: without its X event
-// reader the window is mapped but never repaints nor answers a close, without a pooled thread a
-// large build stalls, and without room for the platform plugin Qt aborts with a core. A thread
-// that cannot start here, while the room for the rest of the run is held, means Qt's would not
-// either, and the program can still say so. The room is held twice over: as writable memory,
-// which both a limit on the address space (ulimit -v) and one on the data segment (ulimit -d)
-// count, and the rest of the address space as inaccessible memory, which only the first
-// counts. Neither is ever touched. Below about 60 MB of address space the dynamic loader fails
-// before main; that message is the loader's.
+// Under a memory limit Qt goes on without the threads it cannot start, to a dead window or an
+// abort; a thread started while the run's room is held (never touched) lets us say so first.
 bool roomToStart()
 {
     const std::size_t data = dataOfTheRun();
+    // Writable memory counts against ulimit -v and -d, inaccessible memory against -v alone.
     void* writable = reserve(data, PROT_READ | PROT_WRITE);
     const std::size_t rest = restOfTheRun > data ? restOfTheRun - data : 0;
     void* inaccessible = reserve(rest, PROT_NONE);
@@ -188,17 +158,19 @@ bool userBusSocketExists()
 
 } // namespace
 
-// With no bus address and no user bus, libdbus would autolaunch a bus for Qt's accessibility and
-// menu clients: dbus-launch writes ~/.dbus/session-bus/ and leaves a bus running after the
-// program ends, though the program stores nothing. An address of a kind libdbus does not know
-// makes the connection fail at once, without a launch and without a warning. Where a bus is
-// named, found in the runtime folder or already autolaunched on the display (which libdbus
-// joins without a launch), it is left alone, and screen readers reach the program through it.
-void keepOffAbsentSessionBus()
+// With no bus to join, libdbus would autolaunch one that outlives the program; an address of an
+// unknown kind fails at once and quietly. A bus named or in the runtime folder needs no question
+// to the display.
+bool sessionBusKnown()
 {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if ((address != nullptr && *address != '\0') || userBusSocketExists()
-        || displayHoldsAutolaunchedBus())
+    return (address != nullptr && *address != '\0') || userBusSocketExists();
+}
+
+// One autolaunched on the display before is joined without a launch, so it is left alone too.
+void keepOffAbsentSessionBus(bool autolaunchedOnDisplay)
+{
+    if (sessionBusKnown() || autolaunchedOnDisplay)
         return;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }

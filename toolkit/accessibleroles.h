@@ -3,8 +3,7 @@
 
 namespace toolkit {
 
-// The form is announced as a window and the surface as a picture, not as empty panes; the
-// first call installs this for the whole program, later calls do nothing.
+// The form reads as a window and the surface as a picture, not empty panes; installed once.
 void installAccessibleRoles();
 
 } // namespace toolkit

@@ -6,8 +6,8 @@ namespace toolkit {
 void Placement::attach(const TwipRect& rect)
 {
     m_rect = rect;
-    // A new widget comes with a size of its own, and an empty rectangle equals QRect(), so the
-    // first placement is applied whatever it is.
+    // A new widget has a size of its own and an empty rectangle equals QRect(): apply the first
+    // anyway.
     apply(true);
 }
 

@@ -14,10 +14,7 @@
 
 namespace toolkit {
 
-// An alarm that wakes the event loop at an instant of the steady clock. A QTimer counts whole
-// milliseconds from the moment it starts and so wakes up to a millisecond late; the timerfd is
-// armed at the exact nanosecond. libstdc++'s steady_clock is CLOCK_MONOTONIC, so both read the
-// same clock as the tick counter.
+// A QTimer may wake a millisecond late; the timerfd is armed to the nanosecond on CLOCK_MONOTONIC.
 class DeadlineWait::Alarm
 {
 public:

@@ -16,8 +16,8 @@ public:
     DeadlineWait(const DeadlineWait&) = delete;
     DeadlineWait& operator=(const DeadlineWait&) = delete;
 
-    // Sleeps in the event loop until an event arrives or the deadline passes, handles what
-    // arrived, and returns; returns at once when the deadline has already passed.
+    // Sleeps in the event loop until an event or the deadline, handles it and returns; at once
+    // where the deadline has passed.
     void waitUntil(Clock::time_point deadline);
 
 private:

@@ -13,18 +13,15 @@ void DisplayPace::write(Ms now)
     m_lastWrite = now;
 }
 
-// A change that is still on its way takes what is written meanwhile with it, and the first goes
-// at once. Short of a share, a change waits until the writer has left it alone for a step, the
-// time by which a change of a share would have gone out anyway; the writer that is done waits
-// for the step's end with the remainder.
+// The first change goes at once; short of a share, one waits until the writer has paused a step.
 DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, int aheadBy)
 {
     if (!m_pending)
         return {};
     const Ms left = untilNextChange(now);
     const bool ahead = aheadBy >= m_share;
-    // Sent at the first step's end, a pixel written just before a turn that took that long
-    // went out as a step of its own, late in a fitting under load.
+    // A pixel written just before a long turn went out as a step of its own, late in a fitting
+    // under load.
     const Ms patience = occasion == Occasion::Busy ? 2 * m_step : m_step;
     const bool stopped = now - m_lastWrite >= patience;
     const bool landing = occasion == Occasion::Land;
@@ -39,8 +36,8 @@ DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, int aheadBy
     return { Step::Later, ahead ? left : std::max(left, m_lastWrite + patience - now) };
 }
 
-// The widgets inside follow every twip at once, and each of their changes would repaint the
-// window; the paint waits for the step with the window's new size. A move repaints nothing.
+// The widgets inside follow every twip, each repainting the window; the paint waits for the step
+// with the new size.
 DisplayPace::Decision DisplayPace::decide(Ms now, Occasion occasion, const QRect& wanted)
 {
     if (m_pending && wanted.topLeft() == m_sentPlace && wanted.size() == m_sentSize) {
@@ -80,10 +77,7 @@ void DisplayPace::forgetSent()
     m_pending = true;
 }
 
-// A size sent twice counts as its latest sending, so that the last answer is never taken for a
-// stale one. An answer may come twice, the server's notice and then the window manager's own,
-// so the one matched stays until the last is answered. A window manager that never answers
-// leaves a few sizes at most behind.
+// The latest sending of a size counts; the match stays, as the server and the manager both answer.
 bool DisplayPace::staleAnswer(QSize reported)
 {
     const auto latest = std::find(m_unanswered.rbegin(), m_unanswered.rend(), reported);

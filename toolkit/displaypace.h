@@ -1,5 +1,4 @@
-// The display's pace: when a change of the window's geometry, or of a surface's pixels, goes out
-// to the screen, against what went out last and when.
+// When a change of the window's geometry or of a surface's pixels goes out, against the last sent.
 #pragma once
 
 #include "toolkit/paceclock.h"
@@ -13,19 +12,13 @@
 
 namespace toolkit {
 
-// At most one change goes out a step. A window's geometry goes out in steps of a share of
-// pixels: a writer that has run a share ahead of what was sent waits for the step's end, and a
-// smaller remainder goes out only once the writer is done or has stopped writing for a step,
-// so a slow writer shows the same steps as a fast one; a writer held up in its own turn (a
-// paint, a busy machine) is given a second step before it counts as stopped. The decision is made
-// here; the caller carries it out.
+// At most one change a step, geometry in shares of pixels, so slow and fast writers step alike.
 class DisplayPace
 {
 public:
     using Ms = PaceClock::Ms;
 
-    // How far, in pixels, a window may run ahead of what was sent before its writer waits for
-    // the next step: at 60 steps a second the largest fittings show a dozen sizes or more.
+    // A share a step: at 60 steps a second the largest fittings show a dozen sizes or more.
     static constexpr int windowShare = 40;
 
     enum class Occasion {
@@ -89,12 +82,7 @@ public:
     // The next change goes out whole, even to the geometry that was sent last.
     void forgetSent();
 
-    // The window reports that it has taken this size. True where that is the answer to a change
-    // sent before the last one, which is still on its way: a window manager that answers later
-    // than a step (weston's, under load 10 to 50 ms) reports each step after the next has gone
-    // out, and the window, taking it, would step back and be painted a step small for a moment.
-    // A size never sent, or one that came back after the last was answered, is the window
-    // manager's own.
+    // True for an answer to a size before the last: taking it, the window would step back a moment.
     bool staleAnswer(QSize reported);
 
 private:

@@ -14,8 +14,8 @@ QtEventPump::QtEventPump(Form& form)
     : m_form(form)
 { }
 
-// The window's geometry written since the last pump goes out first, as one change, so that the
-// window manager's answer can arrive while the rest is handled.
+// The geometry written since the last pump goes first, so the window manager's answer arrives while
+// the rest is handled.
 void QtEventPump::pump()
 {
     keepPace();
@@ -26,9 +26,7 @@ void QtEventPump::pump()
     checkClose();
 }
 
-// A fitting changes the window far faster than a display shows it: once it has run a frame's
-// share ahead, it waits for the frame, in which the window takes its new size, so that the
-// user still watches it grow. Events are handled meanwhile, the close request among them.
+// A fitting a share ahead waits for the step, handling events, so the user watches it grow.
 void QtEventPump::keepPace()
 {
     while (const std::optional<PaceClock::Ms> wait = m_form.showWritten()) {

@@ -9,8 +9,8 @@ namespace toolkit {
 
 class Form;
 
-// Thrown out of the pump once the window has been closed, so that a running command unwinds
-// to its click handler instead of finishing in a window nobody sees.
+// Thrown out of the pump once the window is closed, so a running command unwinds instead of
+// finishing unseen.
 struct CommandAborted
 {
 };
@@ -20,8 +20,8 @@ class EventPump
 public:
     virtual ~EventPump() = default;
     virtual void pump() = 0;
-    // Sleeps until the next event arrives or the system tick count reaches tick, handles what
-    // arrived and returns; returns at once when that tick has already begun.
+    // Sleeps until an event arrives or the tick count reaches tick, handles it and returns; at once
+    // where that tick has begun.
     virtual void waitUntil(std::uint32_t tick) = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QWindow>
@@ -29,6 +30,10 @@ namespace {
 // Only an X11 window manager reads the size limits as the window's hints; elsewhere a window
 // of a fixed size may still be maximized, and its limits are lifted for that.
 bool managerReadsSizeHints() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// How long a build waits for the window manager's answer to its last change before it places
+// the window again: Mutter took up to 90 ms to answer a size under the sanitizers.
+constexpr PaceClock::Ms answerLimit { 250 };
 } // namespace
 
 Form::Form(QWidget* parent)
@@ -48,8 +53,19 @@ Form::Form(QWidget* parent)
 
 Form::~Form() = default;
 
-void Form::setOuterLeft(float twips) { setOuterEdge(&TwipRect::left, twips); }
-void Form::setOuterTop(float twips) { setOuterEdge(&TwipRect::top, twips); }
+// A place the program writes is its own until it has gone out: a move the window system reports
+// meanwhile, the answer to an earlier change among them, does not take its place.
+void Form::setOuterLeft(float twips)
+{
+    m_placeWritten = true;
+    setOuterEdge(&TwipRect::left, twips);
+}
+
+void Form::setOuterTop(float twips)
+{
+    m_placeWritten = true;
+    setOuterEdge(&TwipRect::top, twips);
+}
 void Form::setOuterWidth(float twips) { setOuterEdge(&TwipRect::width, twips); }
 void Form::setOuterHeight(float twips) { setOuterEdge(&TwipRect::height, twips); }
 
@@ -141,6 +157,9 @@ std::optional<PaceClock::Ms> Form::present(DisplayPace::Occasion occasion)
         send(wanted, sentPlace, sentSize);
     else if (decision.step != DisplayPace::Step::Idle)
         m_clock->callAfter(decision.after, [this] { onPaceAlarm(); });
+    // Gone out, or written back to what went out: a move reported from now on is followed.
+    if (!m_pace.pending())
+        m_placeWritten = false;
     followPaintHold();
     if (decision.step != DisplayPace::Step::Wait)
         return {};
@@ -178,10 +197,27 @@ void Form::followPaintHold()
 // window with a grip; Qt then takes the new size itself. A new place goes out after it.
 void Form::placeWithin(const QRect& client)
 {
-    if (client.size() != minimumSize() || client.size() != maximumSize())
+    const bool resized = client.size() != minimumSize() || client.size() != maximumSize();
+    const bool moved = geometry().topLeft() != client.topLeft();
+    if (resized)
         setFixedSize(client.size());
     if (geometry() != client)
         setGeometry(client);
+    m_requested = client;
+    m_sizeAnswered = m_sizeAnswered && !resized;
+    m_placeAnswered = m_placeAnswered && !moved;
+}
+
+void Form::awaitAnswer()
+{
+    const PaceClock::Ms until = m_clock->now() + answerLimit;
+    while (!(m_sizeAnswered && m_placeAnswered) && !m_closeRequested && isVisible()
+        && m_rules.mayApply(window())) {
+        const PaceClock::Ms now = m_clock->now();
+        if (now >= until)
+            return;
+        m_clock->sleepFor(until - now);
+    }
 }
 
 void Form::setVisible(bool visible)
@@ -265,9 +301,12 @@ bool Form::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
     switch (event->type()) {
-    case QEvent::Move:
-        follow(m_rules.moved(window(), event->spontaneous()));
+    case QEvent::Move: {
+        // The place that came with an earlier size is where the window was, not where it is.
+        const bool report = event->spontaneous() && !m_staleMove;
+        follow(m_rules.moved(window(), report));
         break;
+    }
     case QEvent::Show:
     case QEvent::Resize:
     case QEvent::WindowActivate:
@@ -290,10 +329,18 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Resize && event->spontaneous()) {
         const QSize reported = static_cast<QResizeEvent*>(event)->size();
-        if (m_pace.staleAnswer(reported))
+        m_staleReport = m_pace.staleAnswer(reported);
+        if (m_staleReport)
             return true;
+        m_sizeAnswered = m_sizeAnswered || reported == m_requested.size();
         if (reported == size())
             finishSync();
+    }
+    // The window's own events carry the report, which the widget hears of only where it differs.
+    if (watched == windowHandle() && event->type() == QEvent::Move && event->spontaneous()) {
+        m_staleMove = std::exchange(m_staleReport, false);
+        m_placeAnswered = m_placeAnswered
+            || (!m_staleMove && static_cast<QMoveEvent*>(event)->pos() == m_requested.topLeft());
     }
     if (event->type() == QEvent::Expose && watched == windowHandle() && !updatesEnabled())
         flushPainted();
@@ -337,12 +384,16 @@ QPoint Form::shownCorner() const
 }
 
 // The user dragged the window, or the window manager placed it: its position is now where it
-// is on the screen. A move that lands where the program put it keeps the written fractions.
+// is on the screen, unless a place of the program's own waits to go out from there.
 void Form::followMove()
 {
     const QPoint actual = shownCorner();
     if (actual == m_pace.sentPlace() || !isVisible())
         return;
+    if (m_placeWritten) {
+        m_pace.placedAt(actual);
+        return;
+    }
     m_outer.left = toTwips(actual.x());
     m_outer.top = toTwips(actual.y());
     m_pace.placedAt(actual);

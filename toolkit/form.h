@@ -36,6 +36,9 @@ public:
     void setOuterWidth(float twips);
     void setOuterHeight(float twips);
 
+    // The height of the window manager's frame above the client area: the title bar.
+    float frameTopTwips() const { return toTwips(m_frame.top()); }
+
     // The client area's height: the outer height less the window manager's frame.
     float clientHeight() const;
     void setClientHeight(float twips);
@@ -53,6 +56,9 @@ public:
     // Shows what has been written, whatever is left of a share, painted, at the step's end:
     // the end of a burst. Events are handled while it waits.
     void landGeometry();
+    // Waits, handling events, until the window system has answered the last change that went
+    // out, for a quarter of a second at most.
+    void awaitAnswer();
 
     // While one lives, the writer is in its turn, handling the events that came meanwhile.
     class Turn
@@ -131,6 +137,12 @@ private:
     bool m_loaded = false;
     bool m_closeRequested = false;
     bool m_inTurn = false;
+    bool m_placeWritten = false; // a place of the program's own waits to go out
+    bool m_staleReport = false; // the window system's report now handled answers an older size
+    bool m_staleMove = false; // and the move it reports with it
+    QRect m_requested; // the client area asked for last
+    bool m_sizeAnswered = true; // the window system has reported its size
+    bool m_placeAnswered = true; // and its place
     int m_pixelResizes = 0;
     int m_pixelGeometryChanges = 0;
 };

@@ -11,11 +11,7 @@ bool GeometryRules::held(const Window& window) const
         && (window.state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// Full screen, maximized, or larger than it asked to be, the window is where the window manager
-// keeps it for that state, with the frame of that state. Some window managers enlarge and move
-// it before they say which state it is in, others leave the state before they move it back;
-// either way the place and frame to come back to are the ones it had before. A window kept
-// smaller than it asked, on a small screen, still follows its frame and the user's moves.
+// Enlarged, maximized or full screen, the window is the manager's (kept smaller, still ours).
 bool GeometryRules::inOwnGeometry(const Window& window) const
 {
     const bool enlarged = window.sent.isValid()
@@ -36,8 +32,7 @@ GeometryRules::Follow GeometryRules::resized(const Window& window) const
     return inOwnGeometry(window) ? Follow::Frame : Follow::Nothing;
 }
 
-// An X window manager sizes a maximized window itself, and would keep the frame of a resizable
-// one after it, so the limits stay there.
+// An X window manager sizes a maximized window itself and keeps a resizable frame after: no lift.
 bool GeometryRules::liftLimitsFor(Qt::WindowState requested)
 {
     if (!m_liftsLimits || (requested != Qt::WindowMaximized && requested != Qt::WindowFullScreen))

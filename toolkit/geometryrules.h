@@ -1,5 +1,4 @@
-// Who holds the window's geometry now: the program, or the window manager, which keeps the
-// window for a state of its own (minimized, maximized, full screen) with the frame of that state.
+// Who holds the window's geometry now: the program, or the window manager for a state of its own.
 #pragma once
 
 #include <QSize>
@@ -10,8 +9,7 @@ namespace toolkit {
 class GeometryRules
 {
 public:
-    // The window as it stands: its state, whether it is on the screen, the size the program last
-    // sent it (invalid before the first) and the size it has now.
+    // The window as it stands; sent is the size the program last sent (invalid before the first).
     struct Window
     {
         Qt::WindowStates state;
@@ -34,8 +32,8 @@ public:
         RestoreLimitsAndApply, // and the fixed size comes back, which was lifted for the state
     };
 
-    // liftsLimits: where the platform draws its own title bar (Wayland), whose maximize box the
-    // compositor honours by ending a client whose maximized surface does not fill its area.
+    // liftsLimits where the platform draws its own title bar (Wayland): its compositor ends a
+    // client whose maximized surface does not fill the area.
     explicit GeometryRules(bool liftsLimits)
         : m_liftsLimits(liftsLimits)
     { }

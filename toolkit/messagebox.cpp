@@ -16,8 +16,7 @@ namespace toolkit {
 
 namespace {
 
-// While the box is up, closing the owner window ends the box too: the user has asked to end
-// the program, and a box left over a closed window would keep it running.
+// Closing the owner ends the box too: a box over a closed window would keep the program running.
 class OwnerCloseWatch final : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -45,8 +44,8 @@ OwnerCloseWatch::OwnerCloseWatch(QMessageBox& box, QWidget* owner)
     owner->installEventFilter(this);
 #ifdef SORTBILD_HAVE_XCB
     if (xcb_connection_t* connection = x11::appConnection()) {
-        m_protocols = x11::atom(connection, "WM_PROTOCOLS");
-        m_deleteWindow = x11::atom(connection, "WM_DELETE_WINDOW");
+        m_protocols = x11::atom(connection, x11::Atom::WmProtocols);
+        m_deleteWindow = x11::atom(connection, x11::Atom::WmDeleteWindow);
         qGuiApp->installNativeEventFilter(this);
     }
 #endif
@@ -66,8 +65,7 @@ bool OwnerCloseWatch::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-// Qt drops the window manager's close request for a window that a modal box blocks, so the
-// owner would stay open; it is taken here and passed on as a close of the owner.
+// Qt drops the close request of a window a modal box blocks; it is passed on to the owner here.
 bool OwnerCloseWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
 {
 #ifdef SORTBILD_HAVE_XCB

@@ -1,5 +1,4 @@
-// The clock and the alarm behind the one paint and the one window change a step of the display,
-// behind a seam so that a test can turn the time by hand.
+// The clock and alarm behind the display's steps, behind a seam so a test turns the time by hand.
 #pragma once
 
 #include "toolkit/deadlinewait.h"
@@ -22,8 +21,7 @@ public:
     // Calls alarm once, after delay; a new call replaces the one still waiting.
     virtual void callAfter(Ms delay, std::function<void()> alarm) = 0;
     virtual bool waiting() const = 0;
-    // Sleeps in the event loop for delay or until an event arrives, handling what arrives, the
-    // alarm among it; the writer that waits for the display's next step sleeps here.
+    // Sleeps in the event loop for delay or until an event, handling what comes; writers wait here.
     virtual void sleepFor(Ms delay) = 0;
 };
 

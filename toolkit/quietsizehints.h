@@ -7,8 +7,8 @@ namespace toolkit {
 // What Qt's offscreen platform says at every fixed size, word for word.
 inline constexpr char sizeHintWarning[] = "does not support propagateSizeHints";
 
-// Platforms without a window manager (offscreen) warn on every fixed size they cannot pass on;
-// the size itself is kept, so that message is dropped. Installed once, however often called.
+// Offscreen warns on every fixed size it cannot pass on, though it keeps the size; the warning
+// goes.
 void quietSizeHintWarnings();
 
 } // namespace toolkit

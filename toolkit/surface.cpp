@@ -15,8 +15,8 @@ namespace toolkit {
 namespace {
 // A region of more rectangles than this costs more to merge than its bounding box to paint.
 constexpr int mostRects = 32;
-// Room the image grows by beyond the size that outgrew it, so that the display fitting, one
-// pixel at a time, reallocates it only every few dozen steps.
+// Growth room beyond the size that outgrew the image, so the fitting reallocates it only every few
+// dozen steps.
 constexpr int headroom = 64;
 
 // The image's formats while its colours fit in a table: a bit a pixel for two, a byte for 256.
@@ -96,11 +96,7 @@ void Surface::setPixel(int x, int y, QRgb colour)
     invalidate(pixelArea(x, y));
 }
 
-// The area to repaint for one pixel. At a fractional device pixel ratio the pixel's edges fall
-// inside device pixels, and Qt may round the repainted device area one way and the painting
-// of the pixel the other (Qt 6.8's offscreen platform left device pixels of old points lit so);
-// the pixels around it are repainted too, which covers every device pixel the pixel touches
-// however either side rounds.
+// At a fractional ratio Qt may round area and pixel apart (Qt 6.8 left points lit): neighbours too.
 QRect Surface::pixelArea(int x, int y) const
 {
     const qreal ratio = devicePixelRatio();
@@ -109,8 +105,7 @@ QRect Surface::pixelArea(int x, int y) const
     return QRect(x - 1, y - 1, 3, 3);
 }
 
-// The index of colour in the image's table, added if it is new; -1 once the table is full. A
-// third colour takes the image from a bit a pixel to a byte.
+// A third colour takes the image from a bit a pixel to a byte; -1 once the table is full.
 int Surface::colourIndex(QRgb colour)
 {
     const QRgb opaque = colour | 0xFF000000u;
@@ -138,8 +133,8 @@ QList<QRgb> Surface::colourTable() const
     return table;
 }
 
-// The image is often larger than the inner area, so the view shares its scan lines instead of
-// copying them; an indexed image's view takes a copy once it is given the colour table.
+// The view shares the image's scan lines rather than copying them; an indexed view copies once
+// given its colour table.
 const QImage& Surface::image() const
 {
     fitImage();
@@ -156,11 +151,7 @@ void Surface::setPaceClock(std::unique_ptr<PaceClock> clock)
     m_pace = DisplayPace(displayStep, 0);
 }
 
-// Every repaint ends in a flush to the display, and under X the next flush that touches the
-// same pixels waits for the server to finish the last one; at thousands of exchanges a second
-// a sort spent its time waiting. So a step has one paint: what is drawn before it goes into
-// it, what is drawn after it waits for the step's end. The alarm runs only while changes
-// wait, so a window at rest has none.
+// Under X a flush waits for the last one, and sorts spent their time waiting: one paint a step.
 void Surface::invalidate(const QRect& area)
 {
     if (m_clock->waiting()) {
@@ -197,9 +188,8 @@ void Surface::paintEvent(QPaintEvent* event)
     m_pace.shown(m_clock->now());
     QPainter painter(this);
     const QRect shown(QPoint(), m_area);
-    // Each changed rectangle on its own, clipped to itself: the bounding rectangle of two points
-    // far apart would be looked up whole, and Qt draws into a clip of several rectangles by its
-    // general path, which holds a span list for every strip it draws.
+    // One rectangle at a time: a bounding box of two far points, or Qt's clip of several, costs
+    // more.
     for (const QRect& changed : event->region()) {
         const QRect area = changed & shown;
         if (area.isEmpty())
@@ -212,9 +202,7 @@ void Surface::paintEvent(QPaintEvent* event)
     }
 }
 
-// Qt draws an indexed image through a general path at several times the cost of a 32-bit
-// copy, and the fitting repaints the whole surface at every pixel step. So the indices are
-// looked up here, a strip of rows at a time, and each strip is copied as 32-bit pixels.
+// Qt draws indexed images at several times a 32-bit copy's cost, so strips are looked up here.
 void Surface::paintIndexed(QPainter& painter, const QRect& area)
 {
     constexpr int stripRows = 8;
@@ -247,9 +235,7 @@ void Surface::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-// A new size keeps the pixels that still fit; new area shows the background, even where the
-// image still holds pixels from before a shrink. Qt tells a hidden widget of its new size only
-// when it is shown, so drawing while hidden fits the image first.
+// New area shows the background; Qt tells a hidden widget its size only when shown, so fit first.
 void Surface::fitImage() const
 {
     const QSize area = size();

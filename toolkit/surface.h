@@ -55,11 +55,8 @@ private:
     void repaintChanged();
 
     QColor m_background;
-    // At least as large as every size the widget has had; only its top left part, m_area, is
-    // shown. It holds colour indices, a bit a pixel while it has two colours (the plot's yellow
-    // points and black blanks on a black background), a byte a pixel up to 256, 32-bit colour
-    // beyond: the image is the largest block of the program's own memory. Mutable because a
-    // hidden widget's new size is only learnt when it is next used.
+    // Every size the widget had fits; only m_area shows. A bit a pixel for two colours: the largest
+    // block we hold.
     mutable QImage m_image;
     mutable QSize m_area { 0, 0 };
     mutable QImage m_view; // what image() last handed out

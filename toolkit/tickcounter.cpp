@@ -18,8 +18,7 @@ std::uint32_t SystemTickCounter::GetTickCount()
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
 }
 
-// The count is the clock's milliseconds truncated, so the tick begins on a whole millisecond
-// of the same clock; the signed distance carries it across the wrap.
+// The count truncates the clock's milliseconds; the signed distance carries it across the wrap.
 SystemTickCounter::Clock::time_point SystemTickCounter::instantOf(std::uint32_t tick)
 {
     const auto now = wholeMilliseconds(Clock::now());

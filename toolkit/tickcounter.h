@@ -21,8 +21,8 @@ public:
 
     std::uint32_t GetTickCount() override;
 
-    // The instant at which the count reaches tick: the first nanosecond of that millisecond.
-    // A tick up to half the wrap behind the count lies in the past.
+    // The first nanosecond of the millisecond the count reaches tick; up to half the wrap back is
+    // past.
     static Clock::time_point instantOf(std::uint32_t tick);
 };
 

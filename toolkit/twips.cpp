@@ -44,15 +44,18 @@ QRect screenPixels()
 
 // Qt knows the work area of a desktop of one screen only; with more, the panels are read from
 // the window manager.
+QRect freePixels(const QScreen& screen)
+{
+    if (QGuiApplication::screens().size() > 1)
+        if (const std::optional<QRect> free = x11::panelFreeGeometry(screen))
+            return *free;
+    return screen.availableGeometry();
+}
+
 QRect availablePixels()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return fallbackScreen;
-    if (QGuiApplication::screens().size() > 1)
-        if (const std::optional<QRect> free = x11::panelFreeGeometry(*screen))
-            return *free;
-    return screen->availableGeometry();
+    return screen ? freePixels(*screen) : fallbackScreen;
 }
 
 QRect desktopPixels()
@@ -71,5 +74,15 @@ TwipRect twipRect(QRect pixels)
 TwipRect screenRectTwips() { return twipRect(screenPixels()); }
 TwipRect availableRectTwips() { return twipRect(availablePixels()); }
 TwipRect desktopRectTwips() { return twipRect(desktopPixels()); }
+
+std::vector<TwipRect> neighbourAreasTwips()
+{
+    std::vector<TwipRect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            areas.push_back(twipRect(freePixels(*screen)));
+    return areas;
+}
 
 } // namespace toolkit

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QRect>
+#include <vector>
 
 namespace toolkit {
 
@@ -30,5 +31,7 @@ TwipRect screenRectTwips();
 TwipRect availableRectTwips();
 // The desktop of all screens: the rectangle around them.
 TwipRect desktopRectTwips();
+// Each other monitor, less the panels on it.
+std::vector<TwipRect> neighbourAreasTwips();
 
 } // namespace toolkit

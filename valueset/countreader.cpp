@@ -11,13 +11,8 @@ namespace valueset {
 
 namespace {
 
-// The whole number nearest to number, a half to the even neighbour, as nearbyint gives it in
-// the default rounding mode. Past 2^52 a double has no fraction bits, so adding 2^52 to the
-// magnitude rounds it to a whole number in the current mode, and taking it away again is exact.
-// Not nearbyint itself: the variant of it that the processor picks lies in a part of libm that
-// nothing else the program runs uses, and brought 60 kB of libm's code into its memory for one
-// call a build. Where the processor works wider than a double (x87), the sum keeps its fraction
-// and nearbyint is the only way.
+// The nearest whole number, a half to the even one: adding 2^52 rounds a double. libm's nearbyint
+// brought 60 kB in for one call; x87, keeping the fraction, still needs it.
 double nearestWhole(double number)
 {
     if constexpr (FLT_EVAL_METHOD != 0)
@@ -82,9 +77,8 @@ std::optional<std::int16_t> readCount(const QString& text, const QLocale& locale
 {
     bool ok = false;
     const QString trimmed = text.trimmed();
-    // A whole number, as a count mostly is, is read as one: the locale accepts less as a whole
-    // number than as a double, and what it accepts means the same either way; a double's reading
-    // brings the tables of Qt's double conversion into memory (20 kB) for the rest of the run.
+    // A whole number is read as one: the locale means the same by it, and a double's reading brings
+    // Qt's conversion tables (20 kB) into memory.
     const qlonglong integer = locale.toLongLong(trimmed, &ok);
     if (ok) {
         if (integer < -32768 || integer > 32767)

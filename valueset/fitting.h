@@ -32,12 +32,8 @@ public:
     virtual void pumpEvents() = 0;
 };
 
-// The height margins (550 twips over the surface while growing, 500 under the frame while
-// shrinking) were drawn for a thin window frame whose title bar and borders add 315 twips, 21
-// pixels at 96 dpi, to the client height. Measured against a thicker frame they would hide the
-// bottom of the picture, so the fitting takes the window's Height to be the client height plus
-// that thin frame, whatever the window manager draws: every frame then ends a build with the
-// same client area, and the picture with the margins below it that the design gives.
+// The height margins were drawn for a thin frame of 315 twips; counting that frame whatever the
+// manager draws, every frame ends a build with the same client area.
 constexpr float referenceFrameHeight = 315.0f;
 
 float windowHeight(const FittingGeometry& geometry);

@@ -72,10 +72,12 @@ void TestFitWindow::buildCentresTheWindowAgain()
     const auto twips = [](const toolkit::TwipRect& rect) {
         return QRectF(qreal(rect.left), qreal(rect.top), qreal(rect.width), qreal(rect.height));
     };
-    const app::ScreenArea screen { twips(toolkit::screenRectTwips()),
-        twips(toolkit::availableRectTwips()), twips(toolkit::desktopRectTwips()) };
-    const QPointF centred
-        = app::centredPosition(screen, QSizeF(qreal(form.outerWidth()), qreal(form.outerHeight())));
+    app::ScreenArea screen { twips(toolkit::screenRectTwips()),
+        twips(toolkit::availableRectTwips()), twips(toolkit::desktopRectTwips()), {} };
+    for (const toolkit::TwipRect& area : toolkit::neighbourAreasTwips())
+        screen.neighbours.push_back(twips(area));
+    const QPointF centred = app::centredPosition(screen,
+        QSizeF(qreal(form.outerWidth()), qreal(form.outerHeight())), qreal(form.frameTopTwips()));
     QCOMPARE(QPointF(qreal(form.outerLeft()), qreal(form.outerTop())), centred);
     QCOMPARE(form.pos(),
         QPoint(toolkit::toPixels(float(centred.x())), toolkit::toPixels(float(centred.y()))));

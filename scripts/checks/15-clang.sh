@@ -3,7 +3,9 @@
 # with the same warnings as errors, then its headless ctest suites. clang warns where GCC does
 # not (a float widened to double in a call, say), so a tree that builds with one may not with the
 # other. The end-to-end tests (label e2e) are left to the main ctest on the shared build.
-set -euo pipefail
+set -Eeuo pipefail
+# A failure that set -e ends the stage on names its line and command.
+trap 'rc=$?; ((BASHPID != $$)) || echo "15-clang: line $LINENO: $BASH_COMMAND: status $rc" >&2' ERR
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build-clang"
 jobs=${JOBS:-$(nproc)}

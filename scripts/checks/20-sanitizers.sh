@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The whole ctest suite, end-to-end tests included, on a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/); the first report of either fails it.
-set -euo pipefail
+set -Eeuo pipefail
+# A failure that set -e ends the stage on names its line and command.
+trap 'rc=$?; ((BASHPID != $$)) || echo "20-sanitizers: line $LINENO: $BASH_COMMAND: status $rc" >&2' ERR
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build-asan"
 jobs=${JOBS:-$(nproc)}

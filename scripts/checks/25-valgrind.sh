@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One cycle of the real window under valgrind's memcheck, offscreen: the warning box, a build
 # of 20, QuikSort, a close (app/tests/memcheck_cycle). Any memory error or definite leak fails.
-set -euo pipefail
+set -Eeuo pipefail
+# A failure that set -e ends the stage on names its line and command.
+trap 'rc=$?; ((BASHPID != $$)) || echo "25-valgrind: line $LINENO: $BASH_COMMAND: status $rc" >&2' ERR
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$root/$build"

@@ -3,7 +3,9 @@
 # (fuzz/corpus), then FUZZ_SECONDS (30) of new inputs. A clang build of its own in build-fuzz/.
 # A longer run, keeping what it finds in a folder of your own:
 #   FUZZ_SECONDS=3600 FUZZ_WORK=$HOME/sortbild-fuzz scripts/checks/30-fuzz.sh
-set -euo pipefail
+set -Eeuo pipefail
+# A failure that set -e ends the stage on names its line and command.
+trap 'rc=$?; ((BASHPID != $$)) || echo "30-fuzz: line $LINENO: $BASH_COMMAND: status $rc" >&2' ERR
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-30}

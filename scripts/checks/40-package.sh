@@ -6,7 +6,9 @@
 # its title, class and icon, and close with exit status 0.
 # On CI (root, CI=true) the package goes in with dpkg -i and out again with dpkg -r; elsewhere
 # it is unpacked into a throwaway root with dpkg -x. SORTBILD_DPKG_INSTALL=1 or 0 chooses.
-set -euo pipefail
+set -Eeuo pipefail
+# A failure that set -e ends the stage on names its line and command.
+trap 'rc=$?; ((BASHPID != $$)) || echo "40-package: line $LINENO: $BASH_COMMAND: status $rc" >&2' ERR
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$root/$build"

@@ -12,7 +12,9 @@
 # scripts/test in a block is not run again: it is the run this check is a stage of.
 # At the end ~/.local must hold no file (the README's removal took out its install), and a
 # package this check installed must be gone; the trap removes it should a block have failed.
-set -euo pipefail
+set -Eeuo pipefail
+# A failure that set -e ends the stage on names its line and command.
+trap 'rc=$?; ((BASHPID != $$)) || echo "45-readme: line $LINENO: $BASH_COMMAND: status $rc" >&2' ERR
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 title="Sorierung von Arrays bildlich dargestellt"
 

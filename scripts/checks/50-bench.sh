@@ -2,7 +2,9 @@
 # Keeps the benchmark working: one short run. It checks that every figure was measured, not
 # what the figures are: the bench fails when a row of a platform it ran has no figure, or a
 # figure matches no row (a misspelt key), and so does a figure it could not compute.
-set -euo pipefail
+set -Eeuo pipefail
+# A failure that set -e ends the stage on names its line and command.
+trap 'rc=$?; ((BASHPID != $$)) || echo "50-bench: line $LINENO: $BASH_COMMAND: status $rc" >&2' ERR
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 table="$(mktemp)"
 trap 'rm -f "$table"' EXIT

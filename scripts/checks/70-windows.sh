@@ -28,6 +28,8 @@ timed() {
 }
 
 if [[ ! -x scripts/windows ]]; then
+    # On CI (SORTBILD_CI=1) a stage that cannot run fails.
+    [[ ${SORTBILD_CI:-} != 1 ]] || fail "on CI this stage must run, but the tree has no scripts/windows"
     echo "skipped: this tree has no scripts/windows to build for Windows with"
     exit 77 # what scripts/test shows as a skipped stage
 fi

@@ -243,12 +243,14 @@ class App:
     screen is the X screen's size in pixels; prepare(app), where given, sets the desktop up (its
     monitors, a panel, a bus) once the X session is up, before the program starts. env changes
     the program's environment (None removes a name); popen passes more to Popen, for a start
-    with other descriptors. With session, an XSession already started, the program runs in that
-    one, which outlives the block: two programs can be shown on the same screen in turn."""
+    with other descriptors; arguments go on its command line (prepare may still set them). With
+    session, an XSession already started, the program runs in that one, which outlives the block:
+    two programs can be shown on the same screen in turn."""
 
     def __init__(self, binary, name, artifacts=None, wm="openbox", screen=SCREEN, prepare=None,
-                 env=None, popen=None, session=None):
+                 env=None, popen=None, arguments=(), session=None):
         self.binary = os.path.abspath(binary)
+        self.arguments = tuple(arguments)
         self.shared_session = session
         self.screen, self.prepare = screen, prepare
         self.env_changes = env or {}
@@ -320,7 +322,8 @@ class App:
         env = {k: v for k, v in {**self.env, **self.env_changes}.items() if v is not None}
         streams = dict(stdin=subprocess.DEVNULL, stdout=self._log("sortbild.log"),
                        stderr=subprocess.STDOUT)
-        self.app = subprocess.Popen([self.binary], env=env, **{**streams, **self.popen})
+        self.app = subprocess.Popen([self.binary, *self.arguments], env=env,
+                                    **{**streams, **self.popen})
         self.procs.append(self.app)
 
         def found():

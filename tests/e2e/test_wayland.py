@@ -7,7 +7,6 @@
 # rows: platform weston-xwayland mutter-wayland
 import os
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
@@ -19,6 +18,27 @@ SOCKET = "sortbild-wayland"
 RUNS_FOR = 2.0  # seconds a started program must keep running to count as started
 
 
+def start_weston(backend, env, runtime, log, group=False):
+    """weston with these backend options on SOCKET in runtime, once its socket is there; in a
+    process group of its own where group, for xsession's end of the group to stop it."""
+    proc = subprocess.Popen(["weston", *backend, f"--socket={SOCKET}", "--idle-time=0"],
+                            env=dict(env, XDG_RUNTIME_DIR=runtime), stdin=subprocess.DEVNULL,
+                            stdout=log, stderr=subprocess.STDOUT, start_new_session=group)
+
+    def up():
+        if proc.poll() is not None:
+            raise harness.HarnessError(f"weston exited with {proc.returncode}")
+        return os.path.exists(os.path.join(runtime, SOCKET))
+
+    try:
+        harness.wait_until(up, 30, "weston's socket")
+    except BaseException:
+        proc.kill()
+        proc.wait()
+        raise
+    return proc
+
+
 class Weston:
     """A headless weston on a socket of its own, for a with block."""
 
@@ -28,34 +48,17 @@ class Weston:
 
     def __enter__(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        env["XDG_RUNTIME_DIR"] = self.runtime
         self.log = open(os.path.join(self.logs, "weston.log"), "wb")
-        self.proc = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--width=1024",
-             "--height=768", "--idle-time=0"], env=env, stdin=subprocess.DEVNULL,
-            stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
-        socket_path = os.path.join(self.runtime, SOCKET)
-
-        def up():
-            if self.proc.poll() is not None:
-                raise harness.HarnessError(f"weston exited with {self.proc.returncode}")
-            return os.path.exists(socket_path)
-
         try:
-            harness.wait_until(up, 30, "weston's socket")
+            self.proc = start_weston(["--backend=headless-backend.so", "--width=1024",
+                                      "--height=768"], env, self.runtime, self.log, group=True)
         except BaseException:
-            self.__exit__()
+            self.log.close()
             raise
         return self
 
     def __exit__(self, *_):
-        if self.proc and self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait()
+        xsession.end_group(self.proc, grace=10)
         self.log.close()
         return False
 
@@ -126,13 +129,8 @@ class NestedWayland(harness.App):
         super()._start_session()
         runtime = os.path.join(self.session.runtime, "wayland")
         os.mkdir(runtime, 0o700)
-        self.procs.append(subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--use-pixman", "--fullscreen",
-             f"--socket={SOCKET}", "--idle-time=0"], env=dict(self.env, XDG_RUNTIME_DIR=runtime),
-            stdin=subprocess.DEVNULL,
-            stdout=self._log("weston.log"), stderr=subprocess.STDOUT))
-        harness.wait_until(lambda: os.path.exists(os.path.join(runtime, SOCKET)), 30,
-                           "weston's socket")
+        self.procs.append(start_weston(["--backend=x11-backend.so", "--use-pixman", "--fullscreen"],
+                                       self.env, runtime, self._log("weston.log")))
         self.x_env = self.env
         self.env = {k: v for k, v in self.env.items() if k != "DISPLAY"}
         self.env.update(XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=SOCKET)

@@ -567,6 +567,9 @@ def _end_group(proc, grace=5):
         proc.wait()
 
 
+end_group = _end_group  # for a test's own process group, as test_wayland's weston
+
+
 def _terminated(signum, _):
     # Terminating is the way to end a served session: no message, the status a shell expects.
     sys.exit(128 + signum)

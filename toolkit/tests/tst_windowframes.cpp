@@ -83,6 +83,8 @@ private slots:
     void burstIsPacedToFrames_data();
     void burstIsPacedToFrames();
     void lateAnswerIsNotTaken();
+    void placeWrittenOutlastsReportedMove_data();
+    void placeWrittenOutlastsReportedMove();
 };
 
 void TestWindowFrames::burstIsPacedToFrames_data()
@@ -209,6 +211,58 @@ void TestWindowFrames::lateAnswerIsNotTaken()
     const QSize last(200 + 2 * share, 200 + 2 * share);
     QCOMPARE(form.size(), last);
     QCOMPARE(passedOn, std::vector<QSize> { last });
+}
+
+void TestWindowFrames::placeWrittenOutlastsReportedMove_data()
+{
+    QTest::addColumn<bool>("written"); // the program writes a place before the move is reported
+    QTest::addColumn<bool>("writtenBack"); // the place it writes is where the window is
+    QTest::addColumn<QPoint>("landsAt");
+
+    const QPoint moved(40, 50);
+    const QPoint written(300, 120);
+    QTest::newRow("the window system moves it while a written place waits: that place goes out")
+        << true << false << written;
+    QTest::newRow("moved with nothing written, by the user say: it stays, and that is its place")
+        << false << false << moved;
+    QTest::newRow("moved after its place was written back as it was: it stays where moved")
+        << true << true << moved;
+}
+
+// KWin and Mutter answer a fitting's changes late and move a growing window themselves to keep
+// it on the screen; a move they report after the re-centring was written, before it went out,
+// took its place, and the build's last change went out at the place of the turn before.
+void TestWindowFrames::placeWrittenOutlastsReportedMove()
+{
+    QFETCH(bool, written);
+    QFETCH(bool, writtenBack);
+    QFETCH(QPoint, landsAt);
+    toolkit::Form form;
+    auto owned = std::make_unique<HandClock>();
+    HandClock& clock = *owned;
+    form.setPaceClock(std::move(owned));
+    form.setClientSize(toolkit::toTwips(200), toolkit::toTwips(200));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    clock.advance(frame);
+    QCoreApplication::processEvents();
+
+    // Written a step after the last change went out, the place waits for the step's end; one
+    // written back as it was finds nothing to send there.
+    if (written) {
+        form.setOuterLeft(writtenBack ? form.outerLeft() : toolkit::toTwips(300));
+        form.setOuterTop(writtenBack ? form.outerTop() : toolkit::toTwips(120));
+    }
+    if (writtenBack)
+        clock.advance(frame);
+    form.windowHandle()->setFramePosition(QPoint(40, 50));
+    QCoreApplication::processEvents();
+    form.landGeometry();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(form.frameGeometry().topLeft(), landsAt);
+    QCOMPARE(
+        QPoint(toolkit::toPixels(form.outerLeft()), toolkit::toPixels(form.outerTop())), landsAt);
 }
 
 QTEST_MAIN(TestWindowFrames)

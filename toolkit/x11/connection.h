@@ -1,12 +1,12 @@
-// X11 in one place: the application's own X connection, atoms by name, replies and connections
-// that free themselves, and the few properties the toolkit reads. Include it only where xcb is
-// there to link (the toolkit's SORTBILD_HAVE_XCB, the bench).
+// X11 in one place: a connection, atoms interned in one go, replies that free themselves. Include
+// it only where xcb links (SORTBILD_HAVE_XCB, the bench).
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -39,13 +39,48 @@ xcb_window_t rootWindow(xcb_connection_t* connection);
 // onlyIfExists); XCB_ATOM_NONE on an error.
 xcb_atom_t atom(xcb_connection_t* connection, const char* name, bool onlyIfExists = false);
 
+// The atoms of those names, interned in one go: every request out before the first reply.
+std::vector<xcb_atom_t> atoms(
+    xcb_connection_t* connection, std::span<const char* const> names, bool onlyIfExists = false);
+
+// The atoms the toolkit uses, interned together at the first use on a connection.
+enum class Atom {
+    WmProtocols,
+    WmDeleteWindow,
+    NetSupported,
+    NetRequestFrameExtents,
+    NetFrameExtents,
+    NetWmFrameDrawn,
+    NetWmFrameTimings,
+    NetWmSyncRequest,
+    NetWmSyncRequestCounter,
+    NetCurrentDesktop,
+    NetClientList,
+    NetWorkarea,
+    NetWmStrutPartial,
+    NetWmStrut,
+};
+
+xcb_atom_t atom(xcb_connection_t* connection, Atom name);
+
 // A property's 32-bit items of that type, at most count of them; none where the property is
 // missing or of another type or format.
 std::vector<std::uint32_t> property32(xcb_connection_t* connection, xcb_window_t window,
     xcb_atom_t property, xcb_atom_t type, std::uint32_t count);
 
-// Whether the window manager lists this feature in _NET_SUPPORTED.
-bool managerSupports(xcb_connection_t* connection, xcb_atom_t feature);
+// The property requests are all sent before the first reply is read.
+struct PropertyRequest
+{
+    xcb_window_t window;
+    xcb_atom_t property;
+    xcb_atom_t type;
+    std::uint32_t count;
+};
+std::vector<std::vector<std::uint32_t>> properties32(
+    xcb_connection_t* connection, std::span<const PropertyRequest> requests);
+
+// Whether _NET_SUPPORTED lists feature: read once a connection, again after Qt's sees it change.
+bool managerSupports(xcb_connection_t* connection, Atom feature);
 
 // A round trip: every request sent before has been handled by the server when it returns.
 void sync(xcb_connection_t* connection);

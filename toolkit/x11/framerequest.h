@@ -7,9 +7,8 @@
 
 namespace toolkit::x11 {
 
-// Asks the window manager for the frame it will draw around the window and waits a little for
-// the answer, so that the first placement can count it in. Nothing where the platform is not
-// X11 or the window manager does not offer the request.
+// The frame the window manager will draw, asked and briefly waited for so the first placement
+// counts it; nothing where not offered.
 std::optional<QMargins> foretellFrame(WId window);
 
 } // namespace toolkit::x11

@@ -28,8 +28,7 @@ struct Strut
     int bottomEndX = 0;
 };
 
-// The strut of a window's _NET_WM_STRUT_PARTIAL (12 values) or _NET_WM_STRUT (4 values, each
-// along the whole edge of a desktop of that size); none for another count or an empty claim.
+// The strut of _NET_WM_STRUT_PARTIAL (12 values) or _NET_WM_STRUT (4, whole edges); none otherwise.
 std::optional<Strut> strutOf(const std::vector<std::uint32_t>& values, QSize desktop);
 
 // What the window manager says about the panels, in the X screen's pixels.
@@ -41,10 +40,8 @@ struct Panels
     std::vector<QRect> monitorAreas; // _GTK_WORKAREAS_D<n>: one free area a monitor
 };
 
-// The monitor less the panels on it. A window manager that lists the free area of each monitor
-// is taken at its word; otherwise each strut that reaches into the monitor cuts its edge back.
-// The one work area of the whole desktop serves only where no window claims a strut: once there
-// is more than one monitor, it is cut by the panels of every monitor.
+// The monitor less its panels: a manager's own area a monitor where listed, else each strut cuts
+// its edge; the desktop's one work area only where no window claims a strut.
 QRect freeArea(QRect monitor, const Panels& panels);
 
 } // namespace toolkit::x11

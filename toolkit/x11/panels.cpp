@@ -30,62 +30,79 @@ std::vector<QRect> rects(const std::vector<std::uint32_t>& v)
     return out;
 }
 
-std::uint32_t currentDesktop(xcb_connection_t* c, xcb_window_t root)
+// _NET_WORKAREA holds an area a desktop; more desktops than this are read as having none.
+constexpr std::uint32_t maxDesktops = 1024;
+
+// Interned, not only looked up, so a desktop without GTK's areas is asked without an error.
+xcb_atom_t gtkAreasAtom(xcb_connection_t* c, std::uint32_t desktop)
 {
-    const auto v
-        = x11::property32(c, root, x11::atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 1);
-    return v.empty() ? 0 : v[0];
+    static xcb_connection_t* known = nullptr;
+    static std::uint32_t knownDesktop = 0;
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (c != known || desktop != knownDesktop || atom == XCB_ATOM_NONE) {
+        atom = x11::atom(c, ("_GTK_WORKAREAS_D" + std::to_string(desktop)).c_str());
+        known = c;
+        knownDesktop = desktop;
+    }
+    return atom;
 }
 
-// The windows that may carry a strut: the managed ones, and the root's children, for a panel
+// The windows that may carry a strut are the managed ones and the root's children, for a panel
 // that the window manager does not list.
-std::vector<xcb_window_t> candidates(xcb_connection_t* c, xcb_window_t root)
+std::vector<xcb_window_t> candidates(
+    std::vector<std::uint32_t> managed, const xcb_query_tree_reply_t* tree)
 {
-    std::vector<xcb_window_t> windows
-        = x11::property32(c, root, x11::atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096);
-    const x11::Owned<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    std::vector<xcb_window_t> windows = std::move(managed);
     if (tree) {
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        windows.insert(
-            windows.end(), children, children + xcb_query_tree_children_length(tree.get()));
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        windows.insert(windows.end(), children, children + xcb_query_tree_children_length(tree));
     }
     std::sort(windows.begin(), windows.end());
     windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
     return windows;
 }
 
-std::vector<Strut> struts(xcb_connection_t* c, xcb_window_t root, QSize desktop)
+// Every window's struts asked for together, the partial one and the whole one, with GTK's areas.
+void readStruts(xcb_connection_t* c, xcb_window_t root, std::uint32_t desktop,
+    const std::vector<xcb_window_t>& windows, Panels& p)
 {
-    const xcb_atom_t partial = x11::atom(c, "_NET_WM_STRUT_PARTIAL");
-    const xcb_atom_t whole = x11::atom(c, "_NET_WM_STRUT");
-    std::vector<Strut> out;
-    for (const xcb_window_t window : candidates(c, root)) {
-        std::vector<std::uint32_t> v = x11::property32(c, window, partial, XCB_ATOM_CARDINAL, 12);
-        if (v.empty())
-            v = x11::property32(c, window, whole, XCB_ATOM_CARDINAL, 4);
-        if (const std::optional<Strut> strut = strutOf(v, desktop))
-            out.push_back(*strut);
+    const xcb_atom_t partial = x11::atom(c, x11::Atom::NetWmStrutPartial);
+    const xcb_atom_t whole = x11::atom(c, x11::Atom::NetWmStrut);
+    std::vector<x11::PropertyRequest> asked { { root, gtkAreasAtom(c, desktop), XCB_ATOM_CARDINAL,
+        4 * 64 } };
+    for (const xcb_window_t window : windows) {
+        asked.push_back({ window, partial, XCB_ATOM_CARDINAL, 12 });
+        asked.push_back({ window, whole, XCB_ATOM_CARDINAL, 4 });
     }
-    return out;
+    const std::vector<std::vector<std::uint32_t>> got = x11::properties32(c, asked);
+    p.monitorAreas = rects(got[0]);
+    for (std::size_t i = 1; i + 1 < got.size(); i += 2) {
+        const std::vector<std::uint32_t>& v = got[i].empty() ? got[i + 1] : got[i];
+        if (const std::optional<Strut> strut = strutOf(v, p.desktop))
+            p.struts.push_back(*strut);
+    }
 }
 
+// Two rounds: the desktop, the managed windows and the work areas with the root's children,
+// then the struts of them all.
 Panels panels(xcb_connection_t* c)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t root = screen->root;
     Panels p;
     p.desktop = QSize(screen->width_in_pixels, screen->height_in_pixels);
-    const std::uint32_t desktop = currentDesktop(c, root);
-    const std::vector<QRect> areas = rects(x11::property32(
-        c, root, x11::atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 4 * (desktop + 1)));
-    if (areas.size() == desktop + 1)
-        p.workArea = areas.back();
-    // Only looked up, for asking for a property the server has no name for is an error.
-    const std::string gtk = "_GTK_WORKAREAS_D" + std::to_string(desktop);
-    if (const xcb_atom_t areasAtom = x11::atom(c, gtk.c_str(), true); areasAtom != XCB_ATOM_NONE)
-        p.monitorAreas = rects(x11::property32(c, root, areasAtom, XCB_ATOM_CARDINAL, 4 * 64));
-    p.struts = struts(c, root, p.desktop);
+    const xcb_query_tree_cookie_t tree = xcb_query_tree(c, root);
+    const x11::PropertyRequest asked[] = {
+        { root, x11::atom(c, x11::Atom::NetCurrentDesktop), XCB_ATOM_CARDINAL, 1 },
+        { root, x11::atom(c, x11::Atom::NetClientList), XCB_ATOM_WINDOW, 4096 },
+        { root, x11::atom(c, x11::Atom::NetWorkarea), XCB_ATOM_CARDINAL, 4 * maxDesktops },
+    };
+    std::vector<std::vector<std::uint32_t>> got = x11::properties32(c, asked);
+    const x11::Owned<xcb_query_tree_reply_t> children(xcb_query_tree_reply(c, tree, nullptr));
+    const std::uint32_t desktop = got[0].empty() ? 0 : got[0][0];
+    if (const std::vector<QRect> areas = rects(got[2]); desktop < areas.size())
+        p.workArea = areas[desktop];
+    readStruts(c, root, desktop, candidates(std::move(got[1]), children.get()), p);
     return p;
 }
 
@@ -105,8 +122,7 @@ QRect toLogical(const QScreen& screen, QRect native)
 }
 } // namespace
 
-// The panels are read again at most every half second: a fitting that outgrows the screen
-// re-centres the window in every turn, and panels come and go far more seldom.
+// Read at most every half second: an outgrowing fitting re-centres each turn, panels change seldom.
 std::optional<QRect> panelFreeGeometry(const QScreen& screen)
 {
     xcb_connection_t* connection = x11::appConnection();

@@ -8,9 +8,8 @@ class QScreen;
 
 namespace toolkit::x11 {
 
-// The screen less the panels on it, in Qt's pixels, read from the window manager's work area
-// and the struts of the panels; nothing where the platform is not X11. Qt reports a work area
-// for a desktop of one screen only.
+// The screen less its panels, in Qt's pixels; nothing off X11. Qt's own work area serves a desktop
+// of one screen only.
 std::optional<QRect> panelFreeGeometry(const QScreen& screen);
 
 } // namespace toolkit::x11

@@ -105,21 +105,20 @@ std::unique_ptr<SyncCounter> SyncCounter::attach(WId window)
     // A window manager that reads the extended counter says so by the frame notices it sends,
     // as GTK asks it; under one that does not (KWin), a finished frame would only flush the
     // window once more.
-    const xcb_atom_t frameDrawn = x11::atom(connection, "_NET_WM_FRAME_DRAWN");
-    if (!x11::managerSupports(connection, frameDrawn))
+    if (!x11::managerSupports(connection, x11::Atom::NetWmFrameDrawn))
         return {};
     auto state = std::make_unique<State>();
     state->connection = connection;
     state->window = static_cast<xcb_window_t>(window);
-    const xcb_atom_t property = x11::atom(connection, "_NET_WM_SYNC_REQUEST_COUNTER");
+    const xcb_atom_t property = x11::atom(connection, x11::Atom::NetWmSyncRequestCounter);
     const std::vector<std::uint32_t> counters
         = x11::property32(connection, state->window, property, XCB_ATOM_CARDINAL, 2);
     if (counters.size() != 1)
         return {}; // Qt has no counter here, or another one is in place already
-    state->protocols = x11::atom(connection, "WM_PROTOCOLS");
-    state->syncRequest = x11::atom(connection, "_NET_WM_SYNC_REQUEST");
-    state->frameDrawn = frameDrawn;
-    state->frameTimings = x11::atom(connection, "_NET_WM_FRAME_TIMINGS");
+    state->protocols = x11::atom(connection, x11::Atom::WmProtocols);
+    state->syncRequest = x11::atom(connection, x11::Atom::NetWmSyncRequest);
+    state->frameDrawn = x11::atom(connection, x11::Atom::NetWmFrameDrawn);
+    state->frameTimings = x11::atom(connection, x11::Atom::NetWmFrameTimings);
     state->counter = xcb_generate_id(connection);
     xcb_sync_create_counter(connection, state->counter, syncValue(0));
     // Qt's counter first, where a window manager that knows only the basic protocol reads it.

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# Proves the README's two commands on a fresh Debian 13: debootstraps a minimal system from the
-# archive this machine's apt is configured with into the build folder, clones the committed tree
-# into it and, as root there, runs the commands of the README's first sh block. The first
-# (scripts/run) must build and then end, with status 1, on its sentence that there is no
-# display. In place of the second, every run builds the tests and passes the headless suites
-# there; SORTBILD_FRESH_SCOPE=full runs the second (scripts/test) itself, which must pass with
-# this stage skipped inside. The first failure ends the stage. SORTBILD_RELEASE=sid (or any other
-# suite) tries that release instead; SORTBILD_STALE_ARCHIVE=1 lets its apt take a Release file
-# past its date.
+# Proves the README's two commands on a fresh system of the other Debian release: Debian 13
+# "trixie" where this machine runs 12 (or anything else), Debian 12 "bookworm" where it runs 13.
+# It debootstraps a minimal system from Debian's own archive as this machine's apt reads it into
+# the build folder, clones the committed tree into it and, as root there, runs the commands of
+# the README's first sh block. The first (scripts/run) must build and then end, with status 1, on
+# its sentence that there is no display. In place of the second, every run builds the tests and
+# passes the headless suites there; SORTBILD_FRESH_SCOPE=full runs the second (scripts/test)
+# itself, which must pass with this stage skipped inside. The first failure ends the stage, with
+# its reason. SORTBILD_RELEASE=sid (or any other suite) tries that release instead;
+# SORTBILD_STALE_ARCHIVE=1 lets its apt take a Release file past its date.
 # All of it runs in a mount and PID namespace of its own: no mount of it shows outside, and its
 # processes and mounts end with the stage on any way out, a SIGKILL too. The system lives in
 # memory (a tmpfs) where there is room, else on the disk (SORTBILD_FRESH_IN=memory or disk
 # chooses), and is gone at the end either way (after a SIGKILL, one on the disk is left for the
 # next run to remove).
-set -euo pipefail
+# Where it cannot run (no root and no sudo without a password, no namespaces in a container or a
+# chroot) it says why in one line and exits 77, shown as skipped; on CI (SORTBILD_CI=1, set by
+# .ci/run) that is a failure.
+set -Eeuo pipefail
+name=60-other-release
+# A failure that set -e ends the stage on names its line and command.
+trap 'rc=$?; ((BASHPID != $$)) || echo "$name: line $LINENO: $BASH_COMMAND: status $rc" >&2' ERR
 if [[ -n ${SORTBILD_IN_FRESH_DEBIAN:-} ]]; then
     echo "skipped: this run is the one inside the fresh Debian system"
     exit 77 # what scripts/test shows as a skipped stage
@@ -22,12 +29,27 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 self="$root/scripts/checks/$(basename "${BASH_SOURCE[0]}")"
 build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$root/$build"
-release=${SORTBILD_RELEASE:-trixie}
+# The other release: 12 on 13, 13 on 12 and on any other.
+host_release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [[ -n ${SORTBILD_RELEASE:-} ]]; then
+    release=$SORTBILD_RELEASE
+elif [[ $host_release == trixie ]]; then
+    release=bookworm
+else
+    release=trixie
+fi
 tree="$build/debian-$release"
 memory_needed_kib=$((16 * 1024 * 1024)) # the system, about 5 GB, beside the compilers of a parallel build
 fail() {
-    echo "60-debian13: $*" >&2
+    trap - ERR
+    echo "$name: $*" >&2
     exit 1
+}
+# Where the stage cannot run at all: skipped with the reason, but on CI it must run.
+cannot() {
+    [[ ${SORTBILD_CI:-} != 1 ]] || fail "on CI this stage must run, but $*"
+    echo "skipped: $*"
+    exit 77
 }
 
 # The README's first sh block, one command a line: what a new user types.
@@ -35,23 +57,12 @@ readme_commands() {
     awk '/^```sh$/ {block = 1; next} block && /^```$/ {exit} block && NF {print}' "$root/README.md"
 }
 
-# The archive of the first deb source that is not a security archive, deb822 or one-line style.
+# Debian's own archive as apt reads it, from sources of either style: the site of the first
+# index whose Release file apt read says Origin Debian and Label Debian (no security archive, no
+# vendor's, which says its own) for a suite without a "-updates" or "-backports" ending.
 archive_uri() {
-    local files=(/etc/apt/sources.list.d/*.sources) uri
-    if [[ -e ${files[0]} ]]; then
-        uri=$(awk '/^[[:space:]]*#/ {next}
-            /^$/ {if (deb && uri != "" && suites !~ /-security/) {print uri; exit}
-                  deb = 0; uri = ""; suites = ""; next}
-            tolower($1) == "types:" {for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1}
-            tolower($1) == "uris:" {uri = $2}
-            tolower($1) == "suites:" {suites = $0}
-            END {if (deb && uri != "" && suites !~ /-security/) print uri}' "${files[@]}" |
-            head -n1)
-        [[ -z $uri ]] || { echo "$uri"; return; }
-    fi
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        sed -nE 's/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+([^[:space:]]+).*/\2 \3/p' |
-        awk '$2 !~ /-security/ {print $1; exit}'
+    apt-get indextargets --format '$(TARGET_OF)|$(ORIGIN)|$(LABEL)|$(RELEASE)|$(SITE)' 2>/dev/null |
+        awk -F'|' '$1 == "deb" && $2 == "Debian" && $3 == "Debian" && $4 !~ /-/ {print $5; exit}'
 }
 
 # In the namespace: the system made, mounted and used, its mounts undone on the way out.
@@ -94,13 +105,12 @@ readme_in_tree() {
     env=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root
         LOGNAME=root USER=root SHELL=/bin/bash TERM=dumb SORTBILD_IN_FRESH_DEBIAN=1)
     [[ -z ${CI:-} ]] || env+=("CI=$CI")
+    [[ -z ${SORTBILD_CI:-} ]] || env+=("SORTBILD_CI=$SORTBILD_CI")
     run_in_tree() { chroot "$tree" /usr/bin/env -i "${env[@]}" bash -c "cd /root/sortbild && $1"; }
 
     echo "\$ ${commands[0]}"
-    set +e
-    run_in_tree "${commands[0]}" 2>&1 | tee "$tree/root/run.log"
-    status=${PIPESTATUS[0]}
-    set -e
+    status=0
+    run_in_tree "${commands[0]}" 2>&1 | tee "$tree/root/run.log" || status=${PIPESTATUS[0]}
     said=$(tail -n1 "$tree/root/run.log")
     [[ $status == 1 && $said == "There is no display to show the window on "*", so build/sortbild is built but not started." ]] ||
         fail "'${commands[0]}' ended with status $status, not 1 after its sentence that there is no display; it said last: $said"
@@ -159,13 +169,19 @@ mapfile -t commands < <(readme_commands)
     fail "the README's first sh block is not the two commands scripts/run and scripts/test: ${commands[*]}"
 commit=$(git -C "$root" rev-parse HEAD)
 if ((EUID != 0)); then
-    command -v sudo >/dev/null || fail "debootstrap, mount and chroot need root or sudo"
-    exec sudo -n env BUILD_DIR="$build" SORTBILD_RELEASE="$release" CI="${CI:-}" \
+    command -v sudo >/dev/null || cannot "debootstrap, mount and chroot need root, or sudo, which is not installed"
+    sudo -n true 2>/dev/null ||
+        cannot "debootstrap, mount and chroot need root, and sudo here wants a password (a stage has no terminal to ask on)"
+    exec sudo -n env BUILD_DIR="$build" SORTBILD_RELEASE="$release" CI="${CI:-}" SORTBILD_CI="${SORTBILD_CI:-}" \
         SORTBILD_FRESH_IN="${SORTBILD_FRESH_IN:-}" SORTBILD_FRESH_SCOPE="${SORTBILD_FRESH_SCOPE:-}" \
         SORTBILD_STALE_ARCHIVE="${SORTBILD_STALE_ARCHIVE:-}" "$self" "$@"
 fi
-mirror=$(archive_uri)
-[[ -n $mirror ]] || fail "no deb source in /etc/apt/sources.list or /etc/apt/sources.list.d"
+# A chroot whose / is no mount point, or a container without the right to make namespaces.
+said=$(unshare --mount --propagation private --pid --fork -- true 2>&1) ||
+    cannot "no mount and PID namespace can be made here ($(tail -n1 <<<"$said"))"
+mirror=$(archive_uri) || true
+[[ -n $mirror ]] ||
+    fail "apt knows no index of Debian's own archive (apt-get indextargets: none from a Release file of Origin Debian, Label Debian); apt-get update reads them"
 case ${SORTBILD_FRESH_IN:-} in
 memory) in_memory=1 ;;
 disk) in_memory=0 ;;
@@ -185,7 +201,7 @@ cleanup() {
     # Nothing of the namespace is mounted out here; should something else be, the removal
     # below would reach into it, so it stays.
     if [[ -n $(mounted_under_tree) ]]; then
-        echo "60-debian13: mounted under $tree, which is left in place: $(mounted_under_tree)" >&2
+        echo "$name: mounted under $tree, which is left in place: $(mounted_under_tree)" >&2
     else
         rm -rf --one-file-system "$tree"
     fi
