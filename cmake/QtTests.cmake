@@ -43,6 +43,11 @@ set(sortbild_test_environment
 if(SORTBILD_TEST_FONT_DIR)
     list(APPEND sortbild_test_environment "QT_QPA_FONTDIR=${SORTBILD_TEST_FONT_DIR}")
 endif()
+# With no console to write to, Qt Test on Windows writes its report to the debugger's log, which
+# nobody reads under CTest; to the standard streams it lands in CTest's log.
+if(WIN32)
+    list(APPEND sortbild_test_environment "QT_FORCE_STDERR_LOGGING=1")
+endif()
 
 function(add_qt_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

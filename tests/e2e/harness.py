@@ -243,15 +243,18 @@ class App:
     screen is the X screen's size in pixels; prepare(app), where given, sets the desktop up (its
     monitors, a panel, a bus) once the X session is up, before the program starts. env changes
     the program's environment (None removes a name); popen passes more to Popen, for a start
-    with other descriptors; arguments go on its command line (prepare may still set them)."""
+    with other descriptors; arguments go on its command line (prepare may still set them). With
+    session, an XSession already started, the program runs in that one, which outlives the block:
+    two programs can be shown on the same screen in turn."""
 
     # Whether what is typed can be read back from the program's field (its X clipboard).
     reads_typing = True
 
     def __init__(self, binary, name, artifacts=None, wm="openbox", screen=SCREEN, prepare=None,
-                 env=None, popen=None, arguments=()):
+                 env=None, popen=None, arguments=(), session=None):
         self.binary = os.path.abspath(binary)
         self.arguments = tuple(arguments)
+        self.shared_session = session
         self.screen, self.prepare = screen, prepare
         self.env_changes = env or {}
         self.popen = popen or {}
@@ -305,8 +308,11 @@ class App:
         return self.logs[-1]
 
     def _start_session(self):
-        self.session = xsession.XSession(self.wm, self.screen, logs=self.artifacts)
-        self.session.start()
+        if self.shared_session:
+            self.session = self.shared_session
+        else:
+            self.session = xsession.XSession(self.wm, self.screen, logs=self.artifacts)
+            self.session.start()
         self.display = self.session.display
         self.env = self.session.env
         if self.prepare:
@@ -345,9 +351,9 @@ class App:
         for log in self.logs:
             log.close()
         self.logs = []
-        if self.session:
+        if self.session and self.session is not self.shared_session:
             self.session.stop()
-            self.session = None
+        self.session = None
 
     def close_via_wm(self, timeout=10):
         """Closes the window with the window manager's Alt+F4, as a user would; returns the
