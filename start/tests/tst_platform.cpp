@@ -143,6 +143,34 @@ private:
 // Not more than the unit tests care to wait for a display that never answers.
 constexpr std::chrono::milliseconds shortDeadline { 200 };
 
+// A system with the build's packages alone has no Wayland plugin, and then rightly refuses the
+// rows that reach a compositor.
+bool waylandMissing(bool reachable, const QByteArray& asked, const QByteArray& platform)
+{
+    const std::vector<std::string> plugins = start::platformsQtHas({});
+    return reachable && (asked == "wayland" || platform.contains("wayland"))
+        && std::find(plugins.begin(), plugins.end(), "wayland") == plugins.end();
+}
+
+// The choice for a row's environment and command line, beside a live and a silent compositor
+// in a runtime folder of its own.
+start::PlatformChoice chooseFor(const QByteArray& display, const QByteArray& wayland,
+    const QByteArray& platform, QByteArrayList arguments, bool askBus)
+{
+    QTemporaryDir runtime;
+    const Compositor compositor(runtime.filePath(QStringLiteral("live")));
+    const int silent = listenAt(runtime.filePath(QStringLiteral("silent")));
+    const Environment environment(display, wayland, runtime.path().toLocal8Bit(), platform);
+    arguments.prepend("sortbild");
+    std::vector<char*> argv;
+    for (QByteArray& a : arguments)
+        argv.push_back(a.data());
+    start::PlatformChoice choice
+        = start::choosePlatform(int(argv.size()), argv.data(), shortDeadline, askBus);
+    ::close(silent);
+    return choice;
+}
+
 } // namespace
 
 void TestPlatform::displayIsCheckedBeforeQt_data()
@@ -207,24 +235,9 @@ void TestPlatform::displayIsCheckedBeforeQt()
     QFETCH(QByteArrayList, arguments);
     QFETCH(bool, reachable);
     QFETCH(QByteArray, asked);
-    // A system with the build's packages alone has no Wayland plugin, and then rightly refuses
-    // the rows that reach a compositor.
-    const std::vector<std::string> plugins = start::platformsQtHas({});
-    if (reachable && (asked == "wayland" || platform.contains("wayland"))
-        && std::find(plugins.begin(), plugins.end(), "wayland") == plugins.end())
+    if (waylandMissing(reachable, asked, platform))
         QSKIP("this Qt has no Wayland platform plugin (Debian's qt6-wayland)");
-    QTemporaryDir runtime;
-    const Compositor compositor(runtime.filePath(QStringLiteral("live")));
-    const int silent = listenAt(runtime.filePath(QStringLiteral("silent")));
-    const Environment environment(display, wayland, runtime.path().toLocal8Bit(), platform);
-    arguments.prepend("sortbild");
-    std::vector<char*> argv;
-    for (QByteArray& a : arguments)
-        argv.push_back(a.data());
-
-    const start::PlatformChoice choice
-        = start::choosePlatform(int(argv.size()), argv.data(), shortDeadline);
-    ::close(silent);
+    const start::PlatformChoice choice = chooseFor(display, wayland, platform, arguments, false);
 
     QCOMPARE(choice.reachable, reachable);
     QCOMPARE(QByteArray::fromStdString(choice.platform), asked);
@@ -272,9 +285,7 @@ void TestPlatform::busIsAskedUnderTheSameDeadline()
     QFETCH(QByteArrayList, arguments);
     QFETCH(bool, reachable);
     QFETCH(QByteArray, asked);
-    const std::vector<std::string> plugins = start::platformsQtHas({});
-    if (reachable && (asked == "wayland" || platform.contains("wayland"))
-        && std::find(plugins.begin(), plugins.end(), "wayland") == plugins.end())
+    if (waylandMissing(reachable, asked, platform))
         QSKIP("this Qt has no Wayland platform plugin (Debian's qt6-wayland)");
     const SilentXDisplay silentX;
     if (silentX.name().isEmpty())
@@ -286,16 +297,7 @@ void TestPlatform::busIsAskedUnderTheSameDeadline()
     silentNamed(display);
     for (QByteArray& argument : arguments)
         silentNamed(argument);
-    QTemporaryDir runtime;
-    const Compositor compositor(runtime.filePath(QStringLiteral("live")));
-    const Environment environment(display, wayland, runtime.path().toLocal8Bit(), platform);
-    arguments.prepend("sortbild");
-    std::vector<char*> argv;
-    for (QByteArray& a : arguments)
-        argv.push_back(a.data());
-
-    const start::PlatformChoice choice
-        = start::choosePlatform(int(argv.size()), argv.data(), shortDeadline, true);
+    const start::PlatformChoice choice = chooseFor(display, wayland, platform, arguments, true);
 
     QCOMPARE(choice.reachable, reachable);
     QCOMPARE(QByteArray::fromStdString(choice.platform), asked);
