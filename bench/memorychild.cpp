@@ -4,7 +4,8 @@
 // mark of resident memory after each; or a ShellSort that runs until the window is closed,
 // started from the event loop as a click of the user's would be.
 //   sortbild-bench-memory COUNT          a build of COUNT and a selection sort
-//   sortbild-bench-memory cycles CYCLES TO BACK   CYCLES times a build of TO and one of BACK
+//   sortbild-bench-memory cycles CYCLES TO BACK [SORT]   CYCLES times a build of TO and one of
+//                                        BACK, with the sort of that button between them
 //   sortbild-bench-memory close          prints "sorting <window id>" and sorts until closed
 #include "app/frmmain.h"
 #include "app/startup.h"
@@ -28,10 +29,12 @@ void buildAndSort(frmMain& form, int count)
     QCoreApplication::exit(0);
 }
 
-void cycles(frmMain& form, int count, int to, int back)
+void cycles(frmMain& form, int count, int to, int back, const QString& sort)
 {
     for (int cycle = 0; cycle < count; ++cycle) {
         drive::build(form, to);
+        if (!sort.isEmpty())
+            drive::click(form, sort);
         drive::build(form, back);
         std::printf("peak-mb %.3f\n", bench::peakResidentMb());
         std::fflush(stdout);
@@ -56,13 +59,14 @@ int main(int argc, char** argv)
     const int count = argc > 1 + cycling ? std::atoi(argv[1 + cycling]) : 650;
     const int to = cycling && argc > 3 ? std::atoi(argv[3]) : 650;
     const int back = cycling && argc > 4 ? std::atoi(argv[4]) : 10;
+    const QString sort = cycling && argc > 5 ? QString::fromLatin1(argv[5]) : QString();
     return app::runProgram(argc, argv, [=](frmMain& form) {
         QTimer::singleShot(0, &form, [=, &form] {
             bench::waitExposed(form);
             if (closing)
                 sortUntilClosed(form);
             else if (cycling)
-                cycles(form, count, to, back);
+                cycles(form, count, to, back, sort);
             else
                 buildAndSort(form, count);
         });

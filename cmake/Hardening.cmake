@@ -33,9 +33,19 @@ int main() {}" SORTBILD_HAS_FORTIFY_3)
             "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=${sortbild_fortify}>")
     endif()
     add_compile_options(-fstack-protector-strong)
-    # Probes of the stack one page at a time, where the compiler has them.
+    # The stack checks' failure handler is in the C library (glibc; mingw-w64 from version 11),
+    # or else in libssp, which the compiler's driver links when the flag is on the link too
+    # (Debian 12's mingw-w64).
+    check_cxx_source_compiles("extern \"C\" void __stack_chk_fail();\nint main() { __stack_chk_fail(); }"
+        SORTBILD_STACK_CHECKS_IN_C_LIBRARY)
+    if(NOT SORTBILD_STACK_CHECKS_IN_C_LIBRARY)
+        add_link_options(-fstack-protector-strong)
+    endif()
+    # Probes of the stack one page at a time, where the compiler has them. Windows probes every
+    # large frame itself (__chkstk), and mingw-w64's GCC 12 fails inside with the flag on
+    # toolkit/eventpump.cpp, so there it stays off.
     check_cxx_compiler_flag(-fstack-clash-protection SORTBILD_HAS_fstack_clash_protection)
-    if(SORTBILD_HAS_fstack_clash_protection)
+    if(SORTBILD_HAS_fstack_clash_protection AND NOT MINGW)
         add_compile_options(-fstack-clash-protection)
     endif()
     # The CPU's checks of indirect jumps and returns (Intel's CET) hold only where every object
@@ -54,5 +64,10 @@ int main() {}" SORTBILD_HAS_FORTIFY_3)
         message(STATUS "CET (-fcf-protection) left out: the compiler or the C library's start "
                        "files leave the program unmarked for it")
     endif()
-    add_link_options(-Wl,-z,relro -Wl,-z,now)
+    # Read-only relocations bound at start: ELF's, which a Windows program (PE) has no notion of.
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "-Wl,-z,relro,-z,now" SORTBILD_LINKER_HAS_RELRO)
+    if(SORTBILD_LINKER_HAS_RELRO)
+        add_link_options(-Wl,-z,relro -Wl,-z,now)
+    endif()
 endif()

@@ -34,6 +34,21 @@ int main() { probe(); }
     endif()
 endif()
 
+# Qt's offscreen platform on Windows reads its fonts from one folder, not from the system's font
+# list; a cross build run under wine names the faces wine ships (scripts/windows does).
+set(SORTBILD_TEST_FONT_DIR "" CACHE STRING
+    "Where Qt's offscreen platform finds fonts in the tests (QT_QPA_FONTDIR); empty: Qt's own")
+set(sortbild_test_environment
+    "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false")
+if(SORTBILD_TEST_FONT_DIR)
+    list(APPEND sortbild_test_environment "QT_QPA_FONTDIR=${SORTBILD_TEST_FONT_DIR}")
+endif()
+# With no console to write to, Qt Test on Windows writes its report to the debugger's log, which
+# nobody reads under CTest; to the standard streams it lands in CTest's log.
+if(WIN32)
+    list(APPEND sortbild_test_environment "QT_FORCE_STDERR_LOGGING=1")
+endif()
+
 function(add_qt_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -41,6 +56,6 @@ function(add_qt_test name)
         sortbild_test_options)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false"
+        ENVIRONMENT "${sortbild_test_environment}"
         TIMEOUT 600)
 endfunction()

@@ -3,6 +3,8 @@
 // would otherwise hold Qt's start for ever.
 #include "start/displayprobe.h"
 
+#include "start/sessionbus.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -24,7 +27,7 @@ namespace start {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ProbeClock;
 
 // Waits for fd to become readable or to hang up; false when the deadline passes first.
 bool readableBy(int fd, Clock::time_point deadline)
@@ -41,54 +44,100 @@ bool readableBy(int fd, Clock::time_point deadline)
     }
 }
 
-// The child's verdict: 1 when the connection was set up; nothing written when it failed.
-[[noreturn]] void connectAndReport(const std::string& display, int verdict)
+// The child's verdict, one byte: connected, and the selection owned there.
+constexpr char connected = 1;
+constexpr char owned = 2;
+
+[[noreturn]] void connectAndReport(const std::string& display, bool askForBus, int verdict)
 {
+    char found = 0;
 #ifdef SORTBILD_HAVE_XCB
     xcb_connection_t* connection
         = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
     if (xcb_connection_has_error(connection) == 0) {
-        const char answered = 1;
-        [[maybe_unused]] const ssize_t written = ::write(verdict, &answered, 1);
+        found = connected;
+        // The look-ups behind the selection's name are made here, beside the parent's work.
+        const std::string selection = askForBus ? autolaunchedBusSelection() : std::string();
+        if (!selection.empty() && selectionOwned(connection, selection))
+            found |= owned;
     }
 #else
     (void)display;
-    const char answered = 1;
-    [[maybe_unused]] const ssize_t written = ::write(verdict, &answered, 1);
+    (void)askForBus;
+    found = connected;
 #endif
+    [[maybe_unused]] const ssize_t written = ::write(verdict, &found, 1);
     // No exit handlers of the parent's run in its copy.
     ::_exit(0);
 }
 
+void endChild(pid_t& child)
+{
+    if (child <= 0)
+        return;
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
+    child = -1;
+}
+
 } // namespace
 
-// In a child, because xcb_connect blocks in its set-up and takes no deadline. The child is made
-// before Qt starts any thread, and only connects and ends.
-DisplayAnswer xServerAnswers(const std::string& display, std::chrono::milliseconds within)
+// The child is made before Qt starts any thread, and only connects, asks and ends. It is killed
+// when the program ends before it (PR_SET_PDEATHSIG), so that a start ended while it waits on a
+// silent display leaves no process behind.
+XServerProbe::XServerProbe(const std::string& display, bool askForBus)
 {
-    const Clock::time_point deadline = Clock::now() + within;
     std::array<int, 2> verdict {};
-    if (::pipe2(verdict.data(), O_CLOEXEC) != 0)
-        return DisplayAnswer::Refuses;
-    const pid_t child = ::fork();
-    if (child == 0) {
+    if (::pipe2(verdict.data(), O_CLOEXEC) != 0) {
+        m_failure = errno;
+        m_answer = DisplayAnswer::Unasked;
+        return;
+    }
+    const pid_t parent = ::getpid();
+    m_child = ::fork();
+    const int forkError = errno;
+    if (m_child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(0);
         ::close(verdict[0]);
-        connectAndReport(display, verdict[1]);
+        connectAndReport(display, askForBus, verdict[1]);
     }
     ::close(verdict[1]);
-    DisplayAnswer answer = DisplayAnswer::Refuses;
-    if (child > 0) {
-        char answered = 0;
-        if (!readableBy(verdict[0], deadline)) {
-            answer = DisplayAnswer::Silent;
-            ::kill(child, SIGKILL);
-        } else if (::read(verdict[0], &answered, 1) == 1) {
-            answer = DisplayAnswer::Answers;
-        }
-        ::waitpid(child, nullptr, 0);
+    m_verdict = verdict[0];
+    if (m_child < 0) {
+        m_failure = forkError;
+        m_answer = DisplayAnswer::Unasked;
     }
-    ::close(verdict[0]);
-    return answer;
+}
+
+XServerProbe::~XServerProbe()
+{
+    endChild(m_child);
+    if (m_verdict >= 0)
+        ::close(m_verdict);
+}
+
+DisplayAnswer XServerProbe::answer(ProbeClock::time_point deadline)
+{
+    if (m_answer)
+        return *m_answer;
+    char found = 0;
+    if (!readableBy(m_verdict, deadline)) {
+        m_answer = DisplayAnswer::Silent;
+    } else if (::read(m_verdict, &found, 1) == 1 && (found & connected) != 0) {
+        m_answer = DisplayAnswer::Answers;
+        m_owned = (found & owned) != 0;
+    } else {
+        m_answer = DisplayAnswer::Refuses;
+    }
+    endChild(m_child);
+    return *m_answer;
+}
+
+bool XServerProbe::holdsAutolaunchedBus(ProbeClock::time_point deadline)
+{
+    return answer(deadline) == DisplayAnswer::Answers && m_owned;
 }
 
 namespace {
@@ -140,24 +189,36 @@ DisplayAnswer awaitDone(int fd, Clock::time_point deadline)
 
 } // namespace
 
-DisplayAnswer compositorAnswers(const std::string& path, std::chrono::milliseconds within)
+CompositorProbe::CompositorProbe(const std::string& path)
 {
-    const Clock::time_point deadline = Clock::now() + within;
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
+    m_answer = DisplayAnswer::Refuses;
     if (path.size() >= sizeof(address.sun_path))
-        return DisplayAnswer::Refuses;
+        return;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return DisplayAnswer::Refuses;
-    DisplayAnswer answer = DisplayAnswer::Refuses;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
-        answer = sendSync(fd) ? awaitDone(fd, deadline) : DisplayAnswer::Refuses;
-    else if (errno == EAGAIN)
-        answer = DisplayAnswer::Silent; // its queue of connections not taken is full
-    ::close(fd);
-    return answer;
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_fd < 0)
+        return;
+    if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+        if (sendSync(m_fd))
+            m_answer.reset();
+    } else if (errno == EAGAIN) {
+        m_answer = DisplayAnswer::Silent; // its queue of connections not taken is full
+    }
+}
+
+CompositorProbe::~CompositorProbe()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+DisplayAnswer CompositorProbe::answer(ProbeClock::time_point deadline)
+{
+    if (!m_answer)
+        m_answer = awaitDone(m_fd, deadline);
+    return *m_answer;
 }
 
 } // namespace start

@@ -10,10 +10,27 @@
 #include <QPluginLoader>
 #include <QStringList>
 #include <cstdlib>
+#include <vector>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace start {
 
 namespace {
+
+// The program's folder, before Qt's application object can tell it.
+QString programFolder()
+{
+#ifdef Q_OS_WIN
+    std::vector<wchar_t> path(32768); // the longest path Windows has
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    return QFileInfo(QString::fromWCharArray(path.data(), static_cast<int>(length)))
+        .canonicalPath();
+#else
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+#endif
+}
 
 QStringList foldersToSearch(const std::string& pluginFolder)
 {
@@ -27,8 +44,7 @@ QStringList foldersToSearch(const std::string& pluginFolder)
     for (const QString& path : libraryPaths)
         folders << path + QStringLiteral("/platforms");
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
-    folders << QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
-            + QStringLiteral("/platforms");
+    folders << programFolder() + QStringLiteral("/platforms");
     return folders;
 }
 

@@ -1,8 +1,6 @@
 // The process-level preparations of the start, each for an odd way of being started.
 #include "start/processsetup.h"
 
-#include "start/sessionbus.h"
-
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -161,12 +159,18 @@ bool userBusSocketExists()
 } // namespace
 
 // With no bus to join, libdbus would autolaunch one that outlives the program; an address of an
-// unknown kind fails at once and quietly.
-void keepOffAbsentSessionBus()
+// unknown kind fails at once and quietly. A bus named or in the runtime folder needs no question
+// to the display.
+bool sessionBusKnown()
 {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if ((address != nullptr && *address != '\0') || userBusSocketExists()
-        || displayHoldsAutolaunchedBus())
+    return (address != nullptr && *address != '\0') || userBusSocketExists();
+}
+
+// One autolaunched on the display before is joined without a launch, so it is left alone too.
+void keepOffAbsentSessionBus(bool autolaunchedOnDisplay)
+{
+    if (sessionBusKnown() || autolaunchedOnDisplay)
         return;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }

@@ -25,7 +25,11 @@ void keepThreadStacksSmall();
 // for a limit on the data segment, what of it that limit counts.
 bool roomToStart();
 
-// Where no session bus is named or found, tells Qt's D-Bus client that there is none.
-void keepOffAbsentSessionBus();
+// Whether a session bus is named in the environment or found in the runtime folder.
+bool sessionBusKnown();
+
+// Where no session bus is named or found, nor one autolaunched on the display (which the
+// display check asks), tells Qt's D-Bus client that there is none.
+void keepOffAbsentSessionBus(bool autolaunchedOnDisplay);
 
 } // namespace start

@@ -1,4 +1,4 @@
-// Looks for dbus-launch's selection on the X display, before Qt connects to it.
+// Names dbus-launch's selection and looks for its owner on an X display.
 #include "start/sessionbus.h"
 
 #include <array>
@@ -9,8 +9,6 @@
 
 #ifdef SORTBILD_HAVE_XCB
 #include "toolkit/x11/connection.h"
-
-#include <cstdlib>
 #endif
 
 namespace start {
@@ -46,27 +44,25 @@ std::string machineId()
 
 // dbus-launch --autolaunch owns the selection _DBUS_SESSION_BUS_SELECTION_<user>_<machine> on
 // the display for as long as the bus it started there runs.
-bool displayHoldsAutolaunchedBus()
+std::string autolaunchedBusSelection()
 {
-#ifdef SORTBILD_HAVE_XCB
     const passwd* user = ::getpwuid(::getuid());
     const std::string machine = machineId();
-    if (user == nullptr || machine.empty() || std::getenv("DISPLAY") == nullptr)
-        return false;
-    const std::string selection
-        = std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + '_' + machine;
-    const toolkit::x11::Connection connection = toolkit::x11::connect();
-    if (!connection)
-        return false;
-    const xcb_atom_t atom = toolkit::x11::atom(connection.get(), selection.c_str(), true);
+    if (user == nullptr || machine.empty())
+        return {};
+    return std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + '_' + machine;
+}
+
+#ifdef SORTBILD_HAVE_XCB
+bool selectionOwned(xcb_connection_t* connection, const std::string& selection)
+{
+    const xcb_atom_t atom = toolkit::x11::atom(connection, selection.c_str(), true);
     if (atom == XCB_ATOM_NONE)
         return false;
     const toolkit::x11::Owned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        connection.get(), xcb_get_selection_owner(connection.get(), atom), nullptr));
+        connection, xcb_get_selection_owner(connection, atom), nullptr));
     return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
-#else
-    return false;
-#endif
 }
+#endif
 
 } // namespace start

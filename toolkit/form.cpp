@@ -16,7 +16,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
+
+#ifdef Q_OS_WIN
+#include <dwmapi.h>
+#include <windows.h>
+#endif
 
 namespace toolkit {
 
@@ -460,10 +466,48 @@ void Form::followMove()
     m_pace.placedAt(actual);
 }
 
+#ifdef Q_OS_WIN
+namespace {
+// The frame as the user sees it. Qt leaves out of a window's frame the invisible borders that
+// the desktop compositor gives windows on Windows 10 and later, as wide as a resize border,
+// on the left, the right and at the bottom, whatever the window's own border; where the
+// compositor draws no frame (wine draws the whole window rectangle; so does Windows without
+// composition) the frame seen is the whole window rectangle, and the window sat 2 px low under
+// wine, its frame 4 px taller than Qt's. The compositor's own bounds are taken where it gives
+// them, else the window rectangle.
+std::optional<QMargins> visibleFrame(const QWindow& window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("windows") || !window.handle())
+        return std::nullopt;
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    RECT outer {};
+    RECT client {};
+    POINT origin {};
+    if (FAILED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &outer, sizeof outer))
+        && !GetWindowRect(hwnd, &outer))
+        return std::nullopt;
+    if (!GetClientRect(hwnd, &client) || !ClientToScreen(hwnd, &origin))
+        return std::nullopt;
+    // Device pixels; the program's are Qt's device-independent ones.
+    const qreal ratio = window.devicePixelRatio();
+    const auto scaled = [ratio](LONG pixels) { return qRound(static_cast<qreal>(pixels) / ratio); };
+    return QMargins(scaled(origin.x - outer.left), scaled(origin.y - outer.top),
+        scaled(outer.right - origin.x - client.right),
+        scaled(outer.bottom - origin.y - client.bottom));
+}
+} // namespace
+#endif
+
 QMargins Form::frameMargins() const
 {
     const QWindow* window = windowHandle();
-    return window ? window->frameMargins() : QMargins();
+    if (!window)
+        return QMargins();
+#ifdef Q_OS_WIN
+    if (const std::optional<QMargins> frame = visibleFrame(*window))
+        return *frame;
+#endif
+    return window->frameMargins();
 }
 
 // The window manager adds its frame only once the window is mapped, and may change it later.

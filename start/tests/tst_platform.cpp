@@ -5,11 +5,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -24,6 +26,8 @@ class TestPlatform : public QObject
 private slots:
     void displayIsCheckedBeforeQt_data();
     void displayIsCheckedBeforeQt();
+    void busIsAskedUnderTheSameDeadline_data();
+    void busIsAskedUnderTheSameDeadline();
 };
 
 namespace {
@@ -108,8 +112,64 @@ private:
     std::thread m_thread;
 };
 
+// An X display's TCP port that takes connections and never answers, as a stopped X server's
+// does; its name is empty where no port of displays 150 to 249 is free.
+class SilentXDisplay
+{
+public:
+    SilentXDisplay()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (int number = 150; number < 250 && m_name.isEmpty(); ++number) {
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(std::uint16_t(6000 + number));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0
+                && ::listen(m_fd, 4) == 0)
+                m_name = "127.0.0.1:" + QByteArray::number(number);
+        }
+    }
+    ~SilentXDisplay() { ::close(m_fd); }
+    SilentXDisplay(const SilentXDisplay&) = delete;
+    SilentXDisplay& operator=(const SilentXDisplay&) = delete;
+    const QByteArray& name() const { return m_name; }
+
+private:
+    int m_fd = -1;
+    QByteArray m_name;
+};
+
 // Not more than the unit tests care to wait for a display that never answers.
 constexpr std::chrono::milliseconds shortDeadline { 200 };
+
+// A system with the build's packages alone has no Wayland plugin, and then rightly refuses the
+// rows that reach a compositor.
+bool waylandMissing(bool reachable, const QByteArray& asked, const QByteArray& platform)
+{
+    const std::vector<std::string> plugins = start::platformsQtHas({});
+    return reachable && (asked == "wayland" || platform.contains("wayland"))
+        && std::find(plugins.begin(), plugins.end(), "wayland") == plugins.end();
+}
+
+// The choice for a row's environment and command line, beside a live and a silent compositor
+// in a runtime folder of its own.
+start::PlatformChoice chooseFor(const QByteArray& display, const QByteArray& wayland,
+    const QByteArray& platform, QByteArrayList arguments, bool askBus)
+{
+    QTemporaryDir runtime;
+    const Compositor compositor(runtime.filePath(QStringLiteral("live")));
+    const int silent = listenAt(runtime.filePath(QStringLiteral("silent")));
+    const Environment environment(display, wayland, runtime.path().toLocal8Bit(), platform);
+    arguments.prepend("sortbild");
+    std::vector<char*> argv;
+    for (QByteArray& a : arguments)
+        argv.push_back(a.data());
+    start::PlatformChoice choice
+        = start::choosePlatform(int(argv.size()), argv.data(), shortDeadline, askBus);
+    ::close(silent);
+    return choice;
+}
 
 } // namespace
 
@@ -175,30 +235,73 @@ void TestPlatform::displayIsCheckedBeforeQt()
     QFETCH(QByteArrayList, arguments);
     QFETCH(bool, reachable);
     QFETCH(QByteArray, asked);
-    // A system with the build's packages alone has no Wayland plugin, and then rightly refuses
-    // the rows that reach a compositor.
-    const std::vector<std::string> plugins = start::platformsQtHas({});
-    if (reachable && (asked == "wayland" || platform.contains("wayland"))
-        && std::find(plugins.begin(), plugins.end(), "wayland") == plugins.end())
+    if (waylandMissing(reachable, asked, platform))
         QSKIP("this Qt has no Wayland platform plugin (Debian's qt6-wayland)");
-    QTemporaryDir runtime;
-    const Compositor compositor(runtime.filePath(QStringLiteral("live")));
-    const int silent = listenAt(runtime.filePath(QStringLiteral("silent")));
-    const Environment environment(display, wayland, runtime.path().toLocal8Bit(), platform);
-    arguments.prepend("sortbild");
-    std::vector<char*> argv;
-    for (QByteArray& a : arguments)
-        argv.push_back(a.data());
-
-    const start::PlatformChoice choice
-        = start::choosePlatform(int(argv.size()), argv.data(), shortDeadline);
-    ::close(silent);
+    const start::PlatformChoice choice = chooseFor(display, wayland, platform, arguments, false);
 
     QCOMPARE(choice.reachable, reachable);
     QCOMPARE(QByteArray::fromStdString(choice.platform), asked);
     // One plain sentence, or none.
     QCOMPARE(choice.problem.empty(), reachable);
     QCOMPARE(std::count(choice.problem.begin(), choice.problem.end(), '.'), reachable ? 0 : 1);
+}
+
+// With no session bus named, $DISPLAY is asked whether one was autolaunched there, and a
+// silent $DISPLAY held the start for ever whatever the platform or display in use. Here
+// "silent" as DISPLAY or -display stands for an X display that takes connections and never
+// answers; every row returns by the deadline with no bus found.
+void TestPlatform::busIsAskedUnderTheSameDeadline_data()
+{
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QByteArray>("asked");
+
+    const QByteArray none;
+    const QByteArray silent("silent");
+    QTest::newRow("DISPLAY silent, offscreen chosen")
+        << silent << none << QByteArray("offscreen") << QByteArrayList() << true << none;
+    // The compositor is asked beside the X server, not after its deadline.
+    QTest::newRow("DISPLAY silent, a compositor there: Wayland")
+        << silent << QByteArray("live") << none << QByteArrayList() << true
+        << QByteArray("wayland");
+    QTest::newRow("DISPLAY silent, Wayland chosen")
+        << silent << QByteArray("live") << QByteArray("wayland") << QByteArrayList() << true
+        << none;
+    QTest::newRow("-display silent beside no DISPLAY, offscreen chosen")
+        << none << none << QByteArray("offscreen") << QByteArrayList { "-display", silent } << true
+        << none;
+    QTest::newRow("DISPLAY silent, -display names no server")
+        << silent << none << none << QByteArrayList { "-display", ":4242" } << false << none;
+}
+
+void TestPlatform::busIsAskedUnderTheSameDeadline()
+{
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(bool, reachable);
+    QFETCH(QByteArray, asked);
+    if (waylandMissing(reachable, asked, platform))
+        QSKIP("this Qt has no Wayland platform plugin (Debian's qt6-wayland)");
+    const SilentXDisplay silentX;
+    if (silentX.name().isEmpty())
+        QSKIP("no TCP port of X displays 150 to 249 is free");
+    const auto silentNamed = [&silentX](QByteArray& name) {
+        if (name == "silent")
+            name = silentX.name();
+    };
+    silentNamed(display);
+    for (QByteArray& argument : arguments)
+        silentNamed(argument);
+    const start::PlatformChoice choice = chooseFor(display, wayland, platform, arguments, true);
+
+    QCOMPARE(choice.reachable, reachable);
+    QCOMPARE(QByteArray::fromStdString(choice.platform), asked);
+    QVERIFY(!choice.autolaunchedBus);
 }
 
 QTEST_MAIN(TestPlatform)

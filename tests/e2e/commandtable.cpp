@@ -10,7 +10,8 @@ int main(int argc, char** argv)
         std::fputs("usage: sortbild-commandtable OUTPUT\n", stderr);
         return 2;
     }
-    std::FILE* out = std::fopen(argv[1], "w");
+    // Binary, so that a Windows build's lines end in \n alone too, as the harness reads them.
+    std::FILE* out = std::fopen(argv[1], "wb");
     if (!out)
         return 1;
     for (const sorting::SortCommand& command : sorting::sortCommands)

@@ -243,11 +243,18 @@ class App:
     screen is the X screen's size in pixels; prepare(app), where given, sets the desktop up (its
     monitors, a panel, a bus) once the X session is up, before the program starts. env changes
     the program's environment (None removes a name); popen passes more to Popen, for a start
-    with other descriptors."""
+    with other descriptors; arguments go on its command line (prepare may still set them). With
+    session, an XSession already started, the program runs in that one, which outlives the block:
+    two programs can be shown on the same screen in turn."""
+
+    # Whether what is typed can be read back from the program's field (its X clipboard).
+    reads_typing = True
 
     def __init__(self, binary, name, artifacts=None, wm="openbox", screen=SCREEN, prepare=None,
-                 env=None, popen=None):
+                 env=None, popen=None, arguments=(), session=None):
         self.binary = os.path.abspath(binary)
+        self.arguments = tuple(arguments)
+        self.shared_session = session
         self.screen, self.prepare = screen, prepare
         self.env_changes = env or {}
         self.popen = popen or {}
@@ -301,8 +308,11 @@ class App:
         return self.logs[-1]
 
     def _start_session(self):
-        self.session = xsession.XSession(self.wm, self.screen, logs=self.artifacts)
-        self.session.start()
+        if self.shared_session:
+            self.session = self.shared_session
+        else:
+            self.session = xsession.XSession(self.wm, self.screen, logs=self.artifacts)
+            self.session.start()
         self.display = self.session.display
         self.env = self.session.env
         if self.prepare:
@@ -315,7 +325,8 @@ class App:
         env = {k: v for k, v in {**self.env, **self.env_changes}.items() if v is not None}
         streams = dict(stdin=subprocess.DEVNULL, stdout=self._log("sortbild.log"),
                        stderr=subprocess.STDOUT)
-        self.app = subprocess.Popen([self.binary], env=env, **{**streams, **self.popen})
+        self.app = subprocess.Popen([self.binary, *self.arguments], env=env,
+                                    **{**streams, **self.popen})
         self.procs.append(self.app)
 
         def found():
@@ -340,9 +351,9 @@ class App:
         for log in self.logs:
             log.close()
         self.logs = []
-        if self.session:
+        if self.session and self.session is not self.shared_session:
             self.session.stop()
-            self.session = None
+        self.session = None
 
     def close_via_wm(self, timeout=10):
         """Closes the window with the window manager's Alt+F4, as a user would; returns the
@@ -461,10 +472,36 @@ class App:
         self.x(["xdotool", "mousemove", "--sync", str(client.x + cx), str(client.y + cy)])
         self.x(["xdotool", "click", "1"])
 
-    def type_into(self, name, text):
-        self.click(name)
-        self.x(["xdotool", "key", "--clearmodifiers", "ctrl+a"])
-        self.x(["xdotool", "type", "--delay", "20", text])
+    def type_into(self, name, text, tries=3):
+        """Types text over what the field holds, and reads the field back: a key or the click
+        that focuses the field can be lost on a loaded machine (seen under xfwm4 with a dock),
+        and is then typed again."""
+        for attempt in range(1, tries + 1):
+            self.click(name)
+            self.x(["xdotool", "key", "--clearmodifiers", "ctrl+a"])
+            self.x(["xdotool", "type", "--delay", "20", text])
+            if not self.reads_typing:
+                return
+            shown = self.field_text()
+            if shown == text:
+                return
+            print(f"note: the field shows {shown!r} after typing {text!r} (try {attempt}); "
+                  "typing it again", flush=True)
+        raise HarnessError(f"the field shows {shown!r} after typing {text!r} {tries} times")
+
+    def field_text(self):
+        """The text of the focused field, copied to the clipboard with Ctrl+A and Ctrl+C once
+        the program has handled every event before: None where nothing was copied."""
+        import xevents  # it builds on this module
+
+        self.x(["xdotool", "key", "--clearmodifiers", "ctrl+a", "ctrl+c"])
+        with xevents.Watch(self.display, self.window) as watch:
+            watch.ping()
+        xlib = xsession.Xlib(self.display)
+        try:
+            return xlib.selection_text()
+        finally:
+            xlib.close()
 
     def press(self, name, timeout=60):
         """Clicks a command button and waits until the command has ended."""

@@ -21,6 +21,8 @@ ANSWERED_WITHIN = 1.0
 # A display that never answers is given up after the program's deadline of 3 s.
 SILENT_ANSWERED_WITHIN = 3.0 + ANSWERED_WITHIN
 RUNS_FOR = 1.5  # seconds a started program must keep running to count as started
+# A user and group id that no process holds, one for each run of the test.
+UNUSED_ID = 1_900_000_000 + os.getpid() % 100_000
 
 UNSET = None
 X_SERVER = "a working X server"  # a display of Xvfb with openbox, started for the row
@@ -32,15 +34,19 @@ X_SILENT = "a silent listener"  # a TCP port of an X display that takes connecti
 class Start:
     """How the program is started: DISPLAY and WAYLAND_DISPLAY (a name in the runtime folder;
     UNSET leaves one out), standard descriptors closed, stderr a pipe whose reader has gone, a
-    limit on its address space or on its data segment, or a HOME of its own with no session
-    bus (or with only one that an earlier program autolaunched on the display); QT_QPA_PLATFORM
-    and the command line's arguments."""
+    limit on its address space or on its data segment, one processor to run on, a limit on the
+    processes of its user (as an unprivileged user where the test runs as root), or a HOME of its
+    own with no session bus (or with only one that an earlier program autolaunched on the
+    display); QT_QPA_PLATFORM and the command line's arguments, where X_SERVER stands for a
+    working display."""
     display: str = UNSET
     wayland: str = UNSET
     closed: tuple = ()
     stderr_unread: bool = False
     memory_mb: int = None
     data_mb: int = None
+    one_processor: bool = False
+    processes: int = None
     bare_home: bool = False
     bus_on_display: bool = False
     platform: str = UNSET
@@ -51,6 +57,8 @@ REFUSES = "one plain sentence and exit status 1, at once and with no core file"
 OPENS = "the window comes up, and a close through the window manager ends it with 0"
 LEAVES_NOTHING = "after a build, a sort and a close, HOME is empty and no process is left"
 BUILDS = "the window comes up, builds 650 values, sorts them and closes with 0"
+OFFSCREEN = "Qt's offscreen platform is up at once and the program runs on, no session bus named"
+KILLED = "killed while its probe waits on the display, it leaves no process behind"
 
 ODD_STARTS = [
     ("DISPLAY unset", Start(), REFUSES),
@@ -78,12 +86,30 @@ ODD_STARTS = [
     # the program's data peak at 8 MB, and 4 MB is too little on any machine.
     ("a data segment of 4 MB", Start(display=X_SERVER, data_mb=4), REFUSES),
     ("a data segment of 64 MB", Start(display=X_SERVER, data_mb=64), BUILDS),
+    # On one processor Qt pools fewer threads, so the room reckoned for the data segment is
+    # mostly the heap's: reckoned in the wrong unit, 8 MB let the start through.
+    ("a data segment of 8 MB on one processor",
+     Start(display=X_SERVER, data_mb=8, one_processor=True), REFUSES),
+    # Too little for the rest of the run (a build of 650 hung under 155 MB), though enough for
+    # the room's writable part alone.
+    ("an address space of 150 MB", Start(display=X_SERVER, memory_mb=150), REFUSES),
+    # The display is asked in a child process; a failed fork was told as a display not reached.
+    ("a limit of one process for its user", Start(display=X_SERVER, processes=1), REFUSES),
     # Each took the connection and never answered; the start waited for ever.
     ("DISPLAY names a port that takes connections and never answers",
      Start(display=X_SILENT), REFUSES),
     ("DISPLAY names a stopped X server", Start(display=X_STOPPED), REFUSES),
     ("WAYLAND_DISPLAY names a socket that takes connections and never answers, no DISPLAY",
      Start(wayland="silent"), REFUSES),
+    # Whether a bus was autolaunched on the display was asked of $DISPLAY with no deadline, with
+    # another platform or display in use too: each hung for ever.
+    ("QT_QPA_PLATFORM=offscreen, DISPLAY names a stopped X server",
+     Start(display=X_STOPPED, platform="offscreen"), OFFSCREEN),
+    # So did the window's own second connection for its frame, which went to $DISPLAY.
+    ("-display names a working X server, DISPLAY a stopped one",
+     Start(display=X_STOPPED, arguments=("-display", X_SERVER)), OPENS),
+    # The probe's child, stuck in its connection, was left running.
+    ("killed while it waits on a stopped X server", Start(display=X_STOPPED), KILLED),
     # Qt aborted with a core on each.
     ("QT_QPA_PLATFORM names no platform of Qt's", Start(display=X_SERVER, platform="garbage"),
      REFUSES),
@@ -119,6 +145,14 @@ def limits(start):
             resource.setrlimit(resource.RLIMIT_AS, (start.memory_mb << 20, start.memory_mb << 20))
         if start.data_mb:
             resource.setrlimit(resource.RLIMIT_DATA, (start.data_mb << 20, start.data_mb << 20))
+        if start.one_processor:
+            os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
+        if start.processes:
+            resource.setrlimit(resource.RLIMIT_NPROC, (start.processes, start.processes))
+            # Root is held to no such limit; a user of no other process is, whatever else runs.
+            if os.getuid() == 0:
+                os.setgid(UNUSED_ID)
+                os.setuid(UNUSED_ID)
     return apply
 
 
@@ -194,14 +228,29 @@ def check_refused(binary, checks, name, start, runtime, scratch, display, displa
     plain = (len(lines) == 1 and lines[0].startswith("sortbild: ") and lines[0].endswith(".")
              and "qt." not in lines[0] and "plugin" not in lines[0].lower())
     checks.check(f"{name}: one plain sentence on stderr", plain, repr(said[:300]))
+    if start.processes:
+        checks.check(f"{name}: says no process could be started", "no process" in said
+                     and "limit of processes" in said, repr(said[:300]))
     checks.check(f"{name}: nothing on stdout", not done.stdout, repr(done.stdout[:200]))
     checks.check(f"{name}: no core file", not os.listdir(cwd), f"left {os.listdir(cwd)}")
     within = SILENT_ANSWERED_WITHIN if display_silent else ANSWERED_WITHIN
     checks.check(f"{name}: answered within {within:g} s", took <= within, f"{took:.3f} s")
 
 
-def check_opens(binary, checks, name, start, scratch):
-    """The window comes up and closes with 0, started with the row's descriptors."""
+def check_opens(binary, checks, name, start, scratch, runtime):
+    """The window comes up and closes with 0, started with the row's descriptors; where DISPLAY
+    is a stopped X server, on the working one that the command line names, with no session bus
+    named, so that the one on $DISPLAY is asked for."""
+    if start.display is X_STOPPED:
+        with stopped_x_display(scratch) as stopped:
+            opens(binary, checks, name, start, scratch, {
+                "DISPLAY": stopped, "DBUS_SESSION_BUS_ADDRESS": None,
+                "XDG_RUNTIME_DIR": runtime})
+    else:
+        opens(binary, checks, name, start, scratch, {})
+
+
+def opens(binary, checks, name, start, scratch, env):
     def prepare():
         limits(start)()
         for fd in start.closed:
@@ -215,9 +264,15 @@ def check_opens(binary, checks, name, start, scratch):
         popen["stderr"] = unread
     # Without XDG_RUNTIME_DIR Qt writes a warning to stderr as it starts.
     odd_descriptors = start.closed or start.stderr_unread
-    env = {"XDG_RUNTIME_DIR": None} if odd_descriptors else {}
+    if odd_descriptors:
+        env = dict(env, XDG_RUNTIME_DIR=None)
+
+    def arguments(app):
+        app.arguments = tuple(app.display if a is X_SERVER else a for a in start.arguments)
+
     try:
-        with harness.App(binary, "displays", artifacts=scratch, env=env, popen=popen) as app:
+        with harness.App(binary, "displays", artifacts=scratch, env=env, popen=popen,
+                         prepare=arguments) as app:
             status = app.close_via_wm()
     except harness.HarnessError as error:
         checks.check(f"{name}: the window comes up", False, str(error))
@@ -309,9 +364,61 @@ def check_leaves_nothing(binary, checks, name, start, scratch):
     checks.check(f"{name}: no process of the run is left", not left, f"left {left}")
 
 
+def own_processes(mark):
+    """The processes started with the row's mark in their environment."""
+    return processes_with(f"SORTBILD_E2E_ROW={mark}")
+
+
+def wait_for(predicate, within):
+    until = time.monotonic() + within
+    while not predicate() and time.monotonic() < until:
+        time.sleep(0.02)
+    return predicate()
+
+
+def check_offscreen(binary, checks, name, start, runtime, scratch):
+    """Started on the offscreen platform beside a stopped X server, with no session bus named:
+    Qt's platform plugin is loaded within a prompt answer and the program runs on."""
+    with stopped_x_display(scratch) as stopped:
+        env = dict(base_env(runtime), DISPLAY=stopped, QT_QPA_PLATFORM=start.platform)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        proc = subprocess.Popen([binary], env=env, cwd=scratch, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            def loaded():
+                with open(f"/proc/{proc.pid}/maps") as maps:
+                    return "libqoffscreen" in maps.read()
+            up = wait_for(lambda: proc.poll() is None and loaded(), ANSWERED_WITHIN)
+            checks.check(f"{name}: the offscreen platform is up within {ANSWERED_WITHIN:g} s", up)
+            checks.check(f"{name}: the program runs on", proc.poll() is None,
+                         f"exit {proc.returncode}")
+        finally:
+            proc.kill()
+            proc.wait()
+
+
+def check_killed(binary, checks, name, start, runtime, scratch):
+    """Killed while its probe waits on a stopped X server, the program leaves no process."""
+    mark = os.path.basename(tempfile.mkdtemp(dir=scratch))
+    with stopped_x_display(scratch) as stopped:
+        env = dict(base_env(runtime), DISPLAY=stopped, SORTBILD_E2E_ROW=mark)
+        proc = subprocess.Popen([binary], env=env, cwd=scratch, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        probing = wait_for(lambda: len(own_processes(mark)) >= 2, ANSWERED_WITHIN)
+        proc.kill()
+        proc.wait()
+        checks.check(f"{name}: a probe was waiting", probing, f"seen {own_processes(mark)}")
+        wait_for(lambda: not own_processes(mark), ANSWERED_WITHIN)
+        left = own_processes(mark)
+        checks.check(f"{name}: no process is left", not left, f"left {left}")
+        for line in left:
+            os.kill(int(line.split()[0]), signal.SIGKILL)
+
+
 def sanitized(binary):
     """Whether the program is built with AddressSanitizer, which reserves terabytes of address
-    space for its shadow memory at the start and so cannot run under any limit of it."""
+    space for its shadow memory at the start and so cannot run under any limit of it, and whose
+    leak check at the exit needs a process of its own."""
     with open(binary, "rb") as program:
         return b"libasan.so" in program.read()
 
@@ -332,10 +439,14 @@ def check_builds(binary, checks, name, start, scratch):
 
 
 def check_start(binary, checks, name, start, outcome, runtime, scratch):
-    if (start.memory_mb or start.data_mb) and sanitized(binary):
+    if (start.memory_mb or start.data_mb or start.processes) and sanitized(binary):
         print(f"note {name}: left out, the program is built with AddressSanitizer", flush=True)
     elif outcome == OPENS:
-        check_opens(binary, checks, name, start, scratch)
+        check_opens(binary, checks, name, start, scratch, runtime)
+    elif outcome == OFFSCREEN:
+        check_offscreen(binary, checks, name, start, runtime, scratch)
+    elif outcome == KILLED:
+        check_killed(binary, checks, name, start, runtime, scratch)
     elif outcome == BUILDS:
         check_builds(binary, checks, name, start, scratch)
     elif outcome == LEAVES_NOTHING:

@@ -123,7 +123,10 @@ def beside_x(binary, checks, runtime, logs):
 class NestedWayland(harness.App):
     """The program on weston, weston shown in a window of an X session: xdotool's input and the
     screenshots of the X screen reach the program through the compositor. The program's window
-    is found by its blank surface, and its client area follows from the surface's size."""
+    is found by its blank surface, and its client area follows from the surface's size. Its
+    clipboard is weston's, where the X session cannot read it."""
+
+    reads_typing = False
 
     def _start_session(self):
         super()._start_session()

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # One X session for tests and scripts: a private Xvfb and a window manager chosen by name.
-"""Starts Xvfb on a free display (-displayfd) and a window manager, and waits until the manager
+"""Starts Xvfb on a free display from :100 on and a window manager, and waits until the manager
 really manages windows; stops all of it again, on an error and on SIGTERM too. The Wayland kinds
 (COMPOSITORS) start a compositor with its own Xwayland instead, and the session's display is
 that Xwayland's: the program meets X as it does on a Wayland desktop.
@@ -101,7 +101,29 @@ WITH_SHORTCUT_DAEMON = (
     '/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.kde.kglobalaccel '
     '2>/dev/null | grep -q true || [ $((i += 1)) -gt 200 ]; do sleep 0.1; done; exec "$@"')
 
-START_TIMEOUT = 60  # seconds; a loaded machine can take long to start a compositing manager
+# Seconds for each step of a start: a loaded machine can take long to start a compositing
+# manager, the more so beside the sanitizer stage's slow programs, where a test has three times
+# the time (E2E_TIMEOUT); a third of it, and a minute at least.
+START_TIMEOUT = max(60, int(os.environ.get("E2E_TIMEOUT", "180")) // 3)
+
+# The X servers of the compositors' own Xwayland take the first free display from :0 on, and
+# wlroots' (sway's) tries only :0 to :32 and cannot be told another: each Xvfb here takes one
+# from :100 on, so that running many tests at once leaves room below for them.
+FIRST_DISPLAY = 100
+XWAYLAND_DISPLAYS = range(33)
+
+
+def display_taken(number):
+    """Whether an X server holds this display number: its lock file or its socket is there."""
+    return (os.path.exists(f"/tmp/.X{number}-lock")
+            or os.path.exists(f"/tmp/.X11-unix/X{number}"))
+
+
+def free_display(number):
+    """The first display number from number on that no X server holds."""
+    while display_taken(number):
+        number += 1
+    return number
 
 
 class XSessionError(Exception):
@@ -174,12 +196,28 @@ def libx11():
         "XNextEvent": (c_int, [c_void_p, c_void_p]),
         "XFlush": (c_int, [c_void_p]),
         "XSync": (c_int, [c_void_p, c_int]),
+        "XConvertSelection": (c_int, [c_void_p, c_ulong, c_ulong, c_ulong, c_ulong, c_ulong]),
         "XFree": (c_int, [c_void_p]),
     }
     for name, (result, arguments) in signatures.items():
         function = getattr(lib, name)
         function.restype, function.argtypes = result, arguments
     return lib
+
+
+SELECTION_NOTIFY = 31
+
+
+class SelectionEvent(ctypes.Union):
+    class Fields(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                    ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
+                    ("time", ctypes.c_ulong)]
+
+    _anonymous_ = ("fields",)
+    _fields_ = [("fields", Fields), ("pad", ctypes.c_long * 24)]
 
 
 class Xlib:
@@ -238,6 +276,45 @@ class Xlib:
         if data.value:
             self.lib.XFree(data)
         return items
+
+    def selection_text(self, selection=b"CLIPBOARD", timeout=10):
+        """The text its owner gives for a selection, or None where it has no owner or refuses
+        the text. A window of this connection's own receives it."""
+        window = self.window(0, 0, 1, 1)
+        into = self.atom(b"SORTBILD_SELECTION")
+        try:
+            self.lib.XConvertSelection(self.dpy, self.atom(selection), self.atom(b"UTF8_STRING"),
+                                       into, window, 0)
+            self.lib.XFlush(self.dpy)
+            event = SelectionEvent()
+            deadline = time.monotonic() + timeout
+            while not (event.type == SELECTION_NOTIFY and event.requestor == window):
+                if not self.lib.XPending(self.dpy):
+                    left = deadline - time.monotonic()
+                    if left <= 0:
+                        raise XSessionError(f"no answer for the selection in {timeout:g} s")
+                    select.select([self.lib.XConnectionNumber(self.dpy)], [], [], left)
+                    continue
+                self.lib.XNextEvent(self.dpy, ctypes.byref(event))
+            if not event.property:
+                return None
+            return self._bytes(window, into).decode(errors="replace")
+        finally:
+            self.destroy(window)
+
+    def _bytes(self, window, atom):
+        kind, form, count, after = (ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(),
+                                    ctypes.c_ulong())
+        data = ctypes.c_void_p()
+        if self.lib.XGetWindowProperty(self.dpy, window, atom, 0, 1 << 16, 1, 0,
+                                       ctypes.byref(kind), ctypes.byref(form),
+                                       ctypes.byref(count), ctypes.byref(after),
+                                       ctypes.byref(data)) != 0:
+            return b""
+        text = ctypes.string_at(data, count.value) if data.value and form.value == 8 else b""
+        if data.value:
+            self.lib.XFree(data)
+        return text
 
     def compositing(self):
         return self.lib.XGetSelectionOwner(self.dpy, self.atom(b"_NET_WM_CM_S0")) != 0
@@ -323,30 +400,61 @@ class XSession:
         return proc
 
     def _start_x(self):
+        """Xvfb on the first free display from FIRST_DISPLAY on: it waits on the pipe given by
+        -displayfd until it listens. One that finds its display taken in the moment since it
+        was chosen ends at once, and the next number is tried."""
+        number = FIRST_DISPLAY
+        while True:
+            number = free_display(number)
+            try:
+                self._start_xvfb(number)
+                return
+            except XSessionError as error:
+                log = self._log_text("xvfb.log")
+                if "already active" not in log and "Cannot establish any listening" not in log:
+                    raise
+                print(f"xsession: display :{number} was taken meanwhile ({error}); trying "
+                      "the next", file=sys.stderr, flush=True)
+                for proc in self.groups:
+                    _end_group(proc)
+                self.groups = []
+                number += 1
+
+    def _log_text(self, log):
+        try:
+            with open(os.path.join(self.logs, log), errors="replace") as text:
+                return text.read()
+        except OSError:
+            return ""
+
+    def _start_xvfb(self, number):
         read_end, write_end = os.pipe()
         self._pass = (write_end,)
         try:
             xvfb = self._spawn(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
                  "%dx%dx24" % self.screen, "-dpi", str(self.dpi), "-nolisten", "tcp",
                  "-noreset"], "xvfb.log", env=dict(os.environ))
         finally:
             self._pass = ()
             os.close(write_end)
-        number = b""
+        told = b""
         deadline = time.monotonic() + START_TIMEOUT
         try:
-            while not number.endswith(b"\n"):
+            while not told.endswith(b"\n"):
                 left = deadline - time.monotonic()
                 ready, _, _ = select.select([read_end], [], [], max(0, left))
                 chunk = os.read(read_end, 16) if ready else b""
                 if not chunk:
+                    # Its log is read to tell a taken display; wait for it to be written.
+                    if ready:
+                        xvfb.wait(5)
                     raise XSessionError(f"Xvfb reported no display (exit {xvfb.poll()}, see "
                                         f"{os.path.join(self.logs, 'xvfb.log')})")
-                number += chunk
+                told += chunk
         finally:
             os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        self.display = ":" + told.decode().strip()
         self.env = self._private_env(DISPLAY=self.display)
 
     def _private_env(self, **settings):
@@ -458,10 +566,28 @@ class XSession:
                     os.chown(name, 65534, 65534)
             argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", *argv]
         self.wm_log = "sway.log"
-        self.wm_proc = self._spawn(argv, self.wm_log, env=dict(
-            self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
-            WLR_RENDERER="pixman"))
-        self._wait(lambda: os.path.exists(told), "its X display")
+        env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                   WLR_RENDERER="pixman")
+        # Where every one of the displays wlroots tries is taken, sway runs on without an
+        # Xwayland; the other tests' compositors hold theirs only for a while, so sway is
+        # started again once one is free, within the start's time.
+        deadline = time.monotonic() + START_TIMEOUT
+        while True:
+            self.wm_proc = self._spawn(argv, self.wm_log, env=env)
+            self._wait(lambda: os.path.exists(told) or self._no_display(), "its X display")
+            if os.path.exists(told):
+                break
+            self.groups.remove(self.wm_proc)
+            _end_group(self.wm_proc)
+            if time.monotonic() > deadline:
+                taken = [f":{n}" for n in XWAYLAND_DISPLAYS if display_taken(n)]
+                raise XSessionError(
+                    f"sway found no free display for its Xwayland: wlroots tries only :0 to "
+                    f":{XWAYLAND_DISPLAYS[-1]}, and other X servers held {len(taken)} of them "
+                    f"for {START_TIMEOUT} s")
+            while all(display_taken(n) for n in XWAYLAND_DISPLAYS) \
+                    and time.monotonic() < deadline:
+                time.sleep(0.5)
         with open(told) as text:
             self.display = text.read().strip()
         # swaymsg finds sway by this socket, which sway names after its user and process.
@@ -469,6 +595,10 @@ class XSession:
         self.env.update(DISPLAY=self.display,
                         SWAYSOCK=os.path.join(self.runtime, sockets[0]) if sockets else "")
         self.wait_managed()
+
+    def _no_display(self):
+        """Whether wlroots has said that it found no free display for its Xwayland."""
+        return "No display available" in self._log_text(self.wm_log)
 
     def _xprop(self, *args):
         done = subprocess.run(["xprop", *args], env=self.env, stdin=subprocess.DEVNULL,
