@@ -96,7 +96,7 @@ void Form::setClientSize(float widthTwips, float heightTwips)
 
 void Form::setPaceClock(std::unique_ptr<PaceClock> clock) { m_clock = std::move(clock); }
 
-void Form::setServerFrames(std::unique_ptr<x11::ServerFrames> server)
+void Form::setServerPicture(std::unique_ptr<x11::ServerPicture> server)
 {
     m_server = std::move(server);
 }
@@ -283,7 +283,7 @@ void Form::setVisible(bool visible)
         const QSize client = wantedGeometry().size();
         sendSizeLimits(client, client);
         if (!m_server)
-            m_server = x11::ServerFrames::attach(winId(), palette().color(QPalette::Window));
+            m_server = x11::ServerPicture::attach(winId(), palette().color(QPalette::Window));
         // Longer than a window manager takes to answer a size on a busy machine.
         m_pictureLimit.setSingleShot(true);
         m_pictureLimit.setInterval(250);

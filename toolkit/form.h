@@ -6,7 +6,7 @@
 #include "toolkit/geometryrules.h"
 #include "toolkit/paceclock.h"
 #include "toolkit/twips.h"
-#include "toolkit/x11/serverframes.h"
+#include "toolkit/x11/serverpicture.h"
 
 #include <QMargins>
 #include <QPoint>
@@ -95,7 +95,7 @@ public:
 
     // What the window hands the window system around a change of its size; set before the window
     // is first shown, in place of the X server's own.
-    void setServerFrames(std::unique_ptr<x11::ServerFrames> server);
+    void setServerPicture(std::unique_ptr<x11::ServerPicture> server);
 
     void setVisible(bool visible) override;
 
@@ -142,7 +142,7 @@ private:
     DisplayPace m_pace; // what was sent, and when the next change goes
     // The next picture where the X server fills the window at a new size, the sync counter
     // where a compositor shows finished pictures only.
-    std::unique_ptr<x11::ServerFrames> m_server;
+    std::unique_ptr<x11::ServerPicture> m_server;
     bool m_pictureAhead = false; // the next size's picture is the server's, the window's is not
     QSize m_serverSize; // the size the window system last reported, not the one asked for
     QTimer m_pictureLimit; // a size the window manager never gives is painted all the same

@@ -1,5 +1,5 @@
 // The X server's side of the window's changes of size: the next picture and the sync counter.
-#include "toolkit/x11/serverframes.h"
+#include "toolkit/x11/serverpicture.h"
 
 #include "toolkit/x11/nextpicture.h"
 #include "toolkit/x11/sync.h"
@@ -10,10 +10,10 @@ namespace toolkit::x11 {
 
 namespace {
 
-class XServerFrames final : public ServerFrames
+class XServerPicture final : public ServerPicture
 {
 public:
-    XServerFrames(std::unique_ptr<SyncCounter> sync, std::unique_ptr<NextPicture> next)
+    XServerPicture(std::unique_ptr<SyncCounter> sync, std::unique_ptr<NextPicture> next)
         : m_sync(std::move(sync))
         , m_next(std::move(next))
     { }
@@ -50,13 +50,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<ServerFrames> ServerFrames::attach(WId window, QColor face)
+std::unique_ptr<ServerPicture> ServerPicture::attach(WId window, QColor face)
 {
     auto sync = SyncCounter::attach(window);
     auto next = NextPicture::attach(window, face);
     if (!sync && !next)
         return {};
-    return std::make_unique<XServerFrames>(std::move(sync), std::move(next));
+    return std::make_unique<XServerPicture>(std::move(sync), std::move(next));
 }
 
 } // namespace toolkit::x11

@@ -5,7 +5,7 @@
 #include "handclock.h"
 #include "toolkit/form.h"
 #include "toolkit/twips.h"
-#include "toolkit/x11/serverframes.h"
+#include "toolkit/x11/serverpicture.h"
 
 #include <QPalette>
 #include <QResizeEvent>
@@ -32,7 +32,7 @@ QString sized(const char* what, QSize size)
 }
 
 // The window system's side, as the window calls it.
-class RecordedFrames final : public toolkit::x11::ServerFrames
+class RecordedFrames final : public toolkit::x11::ServerPicture
 {
 public:
     RecordedFrames(Log& log, QImage& picture)
@@ -121,7 +121,7 @@ QString joined(const Log& log)
 
 } // namespace
 
-class TestServerFrames : public QObject
+class TestServerPicture : public QObject
 {
     Q_OBJECT
 
@@ -130,7 +130,7 @@ private slots:
     void pictureGoesFirst();
 };
 
-void TestServerFrames::pictureGoesFirst_data()
+void TestServerPicture::pictureGoesFirst_data()
 {
     QTest::addColumn<int>("side"); // the client area's new width and height, from 200
     QTest::addColumn<bool>("moves"); // the window moves with the change
@@ -139,7 +139,7 @@ void TestServerFrames::pictureGoesFirst_data()
     QTest::newRow("grows 40 px and moves: no sync, the picture first all the same") << 240 << true;
 }
 
-void TestServerFrames::pictureGoesFirst()
+void TestServerPicture::pictureGoesFirst()
 {
     QFETCH(int, side);
     QFETCH(bool, moves);
@@ -160,7 +160,7 @@ void TestServerFrames::pictureGoesFirst()
     auto owned = std::make_unique<HandClock>();
     HandClock& clock = *owned;
     form.setPaceClock(std::move(owned));
-    form.setServerFrames(std::make_unique<RecordedFrames>(log, picture));
+    form.setServerPicture(std::make_unique<RecordedFrames>(log, picture));
     form.setClientSize(toolkit::toTwips(200), toolkit::toTwips(200));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -208,5 +208,5 @@ void TestServerFrames::pictureGoesFirst()
     QCOMPARE(picture.pixelColor(side - 5, side - 5), face);
 }
 
-QTEST_MAIN(TestServerFrames)
-#include "tst_serverframes.moc"
+QTEST_MAIN(TestServerPicture)
+#include "tst_serverpicture.moc"

@@ -9,14 +9,14 @@
 
 namespace toolkit::x11 {
 
-class ServerFrames
+class ServerPicture
 {
 public:
     // The X server's: the next picture as the window's background (NextPicture) and the
     // frame-sync counter (SyncCounter), each where the server and the window manager offer it;
     // none where the platform is not X11.
-    static std::unique_ptr<ServerFrames> attach(WId window, QColor face);
-    virtual ~ServerFrames() = default;
+    static std::unique_ptr<ServerPicture> attach(WId window, QColor face);
+    virtual ~ServerPicture() = default;
 
     // A change of size in place goes out next; finished once the window's picture for its new
     // size is on the server.
