@@ -513,12 +513,18 @@ QMargins Form::frameMargins() const
 // The window manager adds its frame only once the window is mapped, and may change it later.
 // The outer size grows by the frame, so that the client area keeps the size the program gave
 // it, and the window stays where the window manager has put it: only the program's own
-// placements move it.
+// placements move it. A window manager may frame the window in steps: KWin 6.7 reparents it
+// into a 1 x 1 frame and sizes that frame a moment later, and Qt, which reads a frame not yet
+// announced from the window tree, reports negative sides meanwhile. Such a frame is not taken,
+// so that Load's placement is completed with the whole frame, which the window's next event
+// brings.
 void Form::followFrame()
 {
     const QMargins frame = frameMargins();
     // Qt learns the frame that the window manager foretold only once the window is mapped.
     if (m_frameForetold && frame.isNull())
+        return;
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
         return;
     m_frameForetold = false;
     takeFrame(frame, true);

@@ -105,6 +105,8 @@ protected:
     // The window manager's frame became known or changed; the client area has kept its size
     // and the window its place.
     virtual void onFrameChanged() { }
+    // The window manager's frame as the window system reports it now.
+    virtual QMargins frameMargins() const;
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -133,7 +135,6 @@ private:
     void followFrame();
     void takeFrame(QMargins frame, bool report);
     void followMove();
-    QMargins frameMargins() const;
 
     TwipRect m_outer;
     QMargins m_frame;

@@ -73,6 +73,26 @@ private:
     std::vector<QSize>& m_sizes;
 };
 
+// A window whose frame is the one the test says the window system reports, and that completes
+// its first placement as the program's window does: centred with its frame, in a 1000 x 800
+// area, at the first change of the frame only.
+class FramedForm final : public toolkit::Form
+{
+public:
+    QMargins reported;
+    int frameChanges = 0;
+
+protected:
+    QMargins frameMargins() const override { return reported; }
+    void onFrameChanged() override
+    {
+        if (frameChanges++ > 0)
+            return;
+        setOuterLeft(toolkit::toTwips((1000 - toolkit::toPixels(outerWidth())) / 2));
+        setOuterTop(toolkit::toTwips((800 - toolkit::toPixels(outerHeight())) / 2));
+    }
+};
+
 } // namespace
 
 class TestWindowFrames : public QObject
@@ -85,6 +105,8 @@ private slots:
     void lateAnswerIsNotTaken();
     void placeWrittenOutlastsReportedMove_data();
     void placeWrittenOutlastsReportedMove();
+    void frameTakenOnceWhole_data();
+    void frameTakenOnceWhole();
 };
 
 void TestWindowFrames::burstIsPacedToFrames_data()
@@ -263,6 +285,69 @@ void TestWindowFrames::placeWrittenOutlastsReportedMove()
     QCOMPARE(form.frameGeometry().topLeft(), landsAt);
     QCOMPARE(
         QPoint(toolkit::toPixels(form.outerLeft()), toolkit::toPixels(form.outerTop())), landsAt);
+}
+
+void TestWindowFrames::frameTakenOnceWhole_data()
+{
+    // The frames the window system reports in turn, each at an event that has the window look
+    // at its frame; the frame taken in the end, the one the window was centred with, and how
+    // often the frame changed.
+    QTest::addColumn<QList<QMargins>>("reported");
+    QTest::addColumn<QMargins>("taken");
+    QTest::addColumn<QMargins>("centredWith");
+    QTest::addColumn<int>("frameChanges");
+
+    // 300 x 200 in a 1 x 1 frame, the client area 35 px down in it.
+    const QMargins unsized(0, 35, 1 - 300, 1 - 200 - 35);
+    const QMargins whole(0, 35, 0, 0);
+    const QMargins other(4, 22, 4, 4);
+    QTest::newRow("framed at once: taken at the first look, centred with it")
+        << QList { whole } << whole << whole << 1;
+    QTest::newRow("framed in steps, a 1 x 1 frame first: centred with the whole one")
+        << QList { unsized, unsized, whole } << whole << whole << 1;
+    QTest::newRow("a frame with a negative side and nothing after: none taken, the window kept")
+        << QList { unsized, unsized } << QMargins() << QMargins() << 0;
+    QTest::newRow("a frame changed after the first: the client area keeps its size and place")
+        << QList { whole, other } << other << whole << 2;
+}
+
+// KWin 6.7 reparents a window into a 1 x 1 frame and sizes that frame a moment later; Qt read the
+// first from the window tree, with negative right and bottom sides, and the window, its outer
+// size shrunk to almost nothing, was centred at that and stayed there once the whole frame came.
+void TestWindowFrames::frameTakenOnceWhole()
+{
+    QFETCH(QList<QMargins>, reported);
+    QFETCH(QMargins, taken);
+    QFETCH(QMargins, centredWith);
+    QFETCH(int, frameChanges);
+    FramedForm form;
+    auto owned = std::make_unique<HandClock>();
+    HandClock& clock = *owned;
+    form.setPaceClock(std::move(owned));
+    form.setClientSize(toolkit::toTwips(300), toolkit::toTwips(200));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    clock.advance(frame);
+    QCoreApplication::processEvents();
+    const QPoint unframed = form.geometry().topLeft();
+
+    for (const QMargins& margins : reported) {
+        form.reported = margins;
+        QEvent activated(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&form, &activated);
+        clock.advance(frame);
+        form.landGeometry();
+        QCoreApplication::processEvents();
+    }
+
+    QCOMPARE(form.frameChanges, frameChanges);
+    QCOMPARE(toolkit::toPixels(form.outerWidth()), 300 + taken.left() + taken.right());
+    QCOMPARE(toolkit::toPixels(form.outerHeight()), 200 + taken.top() + taken.bottom());
+    QCOMPARE(form.size(), QSize(300, 200));
+    const QPoint centred((1000 - 300 - centredWith.left() - centredWith.right()) / 2,
+        (800 - 200 - centredWith.top() - centredWith.bottom()) / 2);
+    QCOMPARE(form.geometry().topLeft(),
+        frameChanges > 0 ? centred + QPoint(centredWith.left(), centredWith.top()) : unframed);
 }
 
 QTEST_MAIN(TestWindowFrames)
