@@ -374,8 +374,10 @@ REGISTRY_FILES = ("system.reg", "user.reg", "userdef.reg")
 
 # The temporary folders, which are not the installer's to leave empty: NSIS's uninstaller runs
 # from a copy of itself there, which Windows removes at its next start, but not the folder
-# around it, which stays empty until Windows' own clean-up.
+# around it, which stays empty until Windows' own clean-up. The user's is Temp in the profile
+# under wine 8 (Debian 12), AppData\Local\Temp as on Windows under wine 10 (Debian 13).
 TEMPORARY = (os.path.join("drive_c", "users", "root", "Temp") + os.sep,
+             os.path.join("drive_c", "users", "root", "AppData", "Local", "Temp") + os.sep,
              os.path.join("drive_c", "windows", "temp") + os.sep)
 
 
@@ -455,9 +457,12 @@ def settle(prefix, restart=False):
 
 # Keys of the registry that are not the program's: the devices wine finds at each start of a
 # program (their dates among them), and the list of programs itself, which a fresh wine prefix
-# lacks and every Windows has, made as the installer writes the first entry into it.
+# lacks and every Windows has, made as the installer writes the first entry into it. Wine 10
+# (Debian 13) writes the devices under ControlSet001, of which CurrentControlSet is a link.
 NOT_THE_PROGRAMS = (r"System\\CurrentControlSet\\Control\\Class\\",
-                    r"System\\CurrentControlSet\\Enum\\", r"Hardware\\")
+                    r"System\\CurrentControlSet\\Enum\\",
+                    r"System\\ControlSet001\\Control\\Class\\",
+                    r"System\\ControlSet001\\Enum\\", r"Hardware\\")
 EMPTY_PARENT = UNINSTALL_KEY[:-2]  # without its closing (doubled) backslash
 
 
