@@ -15,10 +15,10 @@ namespace toolkit {
 namespace {
 
 // Fusion as it is, but for where a group box's frame begins. Qt 6.8's Fusion puts the frame's
-// top line half the title's line height down, and the two platforms' faces at 7.5 points
-// (Tahoma under wine, DejaVu Sans) have lines of different heights, which moved the line by a
-// pixel between them. Here it lies at 0.6 of the font's size in pixels, about half the line of
-// every common sans face, so it is where it is whatever face draws the title.
+// top a title's line height down, and the two platforms' faces at 7.5 points (Tahoma under
+// wine, DejaVu Sans on X11) have lines a pixel apart in height, which moved the line by a pixel
+// between them. Here it lies one line of DejaVu Sans down (ascent 0.93 and descent 0.24 of the
+// size in pixels, each rounded up), where the X11 build had it, whatever face draws the title.
 class DesignStyle : public QProxyStyle
 {
 public:
@@ -34,7 +34,8 @@ public:
             && rect.top() > option->rect.top()) {
             const qreal pixels = widget->font().pointSizeF() * widget->logicalDpiY() / 72.0;
             if (pixels > 0)
-                rect.setTop(option->rect.top() + int(std::floor(0.6 * pixels)));
+                rect.setTop(option->rect.top() + int(std::ceil(0.93 * pixels))
+                    + int(std::ceil(0.24 * pixels)));
         }
         return rect;
     }
