@@ -85,12 +85,8 @@ class WineApp(harness.App):
         return harness.program_windows(self.env, self.app.pid, title)
 
     def outer(self):
-        values = {}
-        for line in self.x(["xwininfo", "-id", self.window]).splitlines():
-            key, _, value = line.strip().partition(":")
-            values[key] = value.strip()
-        return Rect(int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-                    int(values["Width"]), int(values["Height"]))
+        # wine draws the frame itself, so the window the harness reads is the whole outer one.
+        return super().geometry()
 
     def _frame(self):
         """The frame's widths, found at start from the blank black surface at its design place
