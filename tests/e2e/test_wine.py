@@ -107,6 +107,12 @@ class WineApp(harness.App):
                 continue
             x = start // 3
             square = Rect(x, y, side, side)
+            # The surface drawn, with the face of the window around it: a window that wine has
+            # mapped before Qt painted it is black all over (seen under wine 10).
+            around = (shot.pixel(x - 1, y), shot.pixel(x + side, y), shot.pixel(x, y - 1),
+                      shot.pixel(x, y + side))
+            if harness.BLACK in around:
+                continue
             if shot.colours(square) == {harness.BLACK: side * side}:
                 left, top = x - design[0], y - design[1]
                 return (left, left, top, left) if left > 0 and top > left else None

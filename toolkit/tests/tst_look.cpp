@@ -1,6 +1,8 @@
-// Tests of the look: a group box's top line stands where the X11 build draws it, one line of
-// DejaVu Sans at 7.5 points below the box's top, whichever of the two faces the program may draw
-// its title in (DejaVu Sans, on X11 and beside the Windows program; Tahoma where that is missing).
+// Tests of the look: a group box's top line stands where Fusion itself draws it for a title in
+// DejaVu Sans at 7.5 points, as the X11 build had it before its style kept it there, whichever
+// of the two faces the program may draw its title in (DejaVu Sans, on X11 and beside the Windows
+// program; Tahoma where that is missing). Where that is depends on Qt's Fusion: row 18 of the
+// box in Qt 6.4's, row 14 in 6.8's, which puts the frame a title's line height down.
 #include "toolkit/look.h"
 
 #include <QApplication>
@@ -9,15 +11,17 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <memory>
 
 namespace {
 
 // fraConf's caption and its size at design, in pixels at 96 dpi.
 const QString caption = QStringLiteral("Sortierung ");
 constexpr QSize frameSize { 265, 169 };
-// The top line's row in the X11 build's window: its client area at start, fraConf at y 0.
-constexpr int topLineRow = 18;
+const QString dejaVuSans = QStringLiteral(SORTBILD_TEST_DEJAVU_SANS);
 
 // The first row, counted from the box's top, whose pixel in the given column is not the box's
 // background: -1 where none is.
@@ -31,6 +35,34 @@ int firstLineBelowTop(const QImage& image, int column)
     return -1;
 }
 
+// The face of a font file, loaded for the application; empty where it cannot be.
+QString loadedFamily(const QString& file)
+{
+    const QStringList families
+        = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
+    return families.isEmpty() ? QString() : families.first();
+}
+
+// The row of the top line of fraConf's box with its caption in the family at the program's size,
+// drawn in the given style or, with none, the program's.
+int topLineRow(const QString& family, QStyle* style)
+{
+    QFont font = QApplication::font();
+    font.setFamily(family);
+    QGroupBox box(caption);
+    if (style != nullptr)
+        box.setStyle(style);
+    box.setFont(font);
+    box.resize(frameSize);
+    if (box.fontInfo().family() != family)
+        return -1;
+    // Past the caption, the line runs alone; at the middle, as far from its ends' corners.
+    const int column = frameSize.width() / 2;
+    if (box.fontMetrics().horizontalAdvance(caption) >= column)
+        return -1;
+    return firstLineBelowTop(box.grab().toImage(), column);
+}
+
 } // namespace
 
 class TestLook : public QObject
@@ -41,49 +73,45 @@ private slots:
     void initTestCase();
     void groupBoxTopLine_data();
     void groupBoxTopLine();
+
+private:
+    int m_fusionRow = -1; // Fusion's own, with DejaVu Sans
 };
 
 void TestLook::initTestCase()
 {
     QCOMPARE(QApplication::primaryScreen()->logicalDotsPerInchY(), 96.0);
     toolkit::applyDesignLook(*qApp);
+    if (!QFile::exists(dejaVuSans))
+        QSKIP(qPrintable(QStringLiteral("no %1 on this machine").arg(dejaVuSans)));
+    const QString family = loadedFamily(dejaVuSans);
+    QVERIFY2(!family.isEmpty(), qPrintable(dejaVuSans));
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(fusion);
+    m_fusionRow = topLineRow(family, fusion.get());
+    QVERIFY2(m_fusionRow > 0, "Fusion draws no line below fraConf's caption");
 }
 
 void TestLook::groupBoxTopLine_data()
 {
     QTest::addColumn<QString>("fontFile");
-    QTest::addColumn<int>("row");
 
-    QTest::newRow("DejaVu Sans, the X11 build's and the shipped face")
-        << QStringLiteral(SORTBILD_TEST_DEJAVU_SANS) << topLineRow;
+    QTest::newRow("DejaVu Sans, the X11 build's and the shipped face") << dejaVuSans;
     // A pixel taller in its line (ascent 1.0 of the size against 0.93), which Qt 6.8's Fusion
-    // would have moved the line down by.
+    // would move the line down by.
     QTest::newRow("Tahoma, where the shipped face is missing on Windows")
-        << QStringLiteral(SORTBILD_TEST_TAHOMA) << topLineRow;
+        << QStringLiteral(SORTBILD_TEST_TAHOMA);
 }
 
 void TestLook::groupBoxTopLine()
 {
     QFETCH(QString, fontFile);
-    QFETCH(int, row);
 
     if (!QFile::exists(fontFile))
         QSKIP(qPrintable(QStringLiteral("no %1 on this machine").arg(fontFile)));
-    const QStringList families
-        = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(fontFile));
-    QVERIFY2(!families.isEmpty(), qPrintable(fontFile));
-    QFont font = QApplication::font();
-    font.setFamily(families.first());
-
-    QGroupBox box(caption);
-    box.setFont(font);
-    box.resize(frameSize);
-    QCOMPARE(box.fontInfo().family(), families.first());
-    const QImage picture = box.grab().toImage();
-    // Past the caption, the line runs alone; at the middle, as far from its ends' corners.
-    const int column = frameSize.width() / 2;
-    QVERIFY(box.fontMetrics().horizontalAdvance(caption) < column);
-    QCOMPARE(firstLineBelowTop(picture, column), row);
+    const QString family = loadedFamily(fontFile);
+    QVERIFY2(!family.isEmpty(), qPrintable(fontFile));
+    QCOMPARE(topLineRow(family, nullptr), m_fusionRow);
 }
 
 QTEST_MAIN(TestLook)
