@@ -97,8 +97,8 @@ void TestLook::groupBoxTopLine_data()
     QTest::addColumn<QString>("fontFile");
 
     QTest::newRow("DejaVu Sans, the X11 build's and the shipped face") << dejaVuSans;
-    // A pixel taller in its line (ascent 1.0 of the size against 0.93), which Qt 6.8's Fusion
-    // would move the line down by.
+    // Its line a pixel apart in height from DejaVu Sans's (shorter with FreeType, taller with
+    // wine's GDI), which Qt 6.8's Fusion would move the line by.
     QTest::newRow("Tahoma, where the shipped face is missing on Windows")
         << QStringLiteral(SORTBILD_TEST_TAHOMA);
 }
