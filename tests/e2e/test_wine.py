@@ -134,6 +134,28 @@ class WineApp(harness.App):
     def frame_extents(self):
         return self.inset
 
+    def until_at_rest(self, before, done, what, timeout=60):
+        """The window at rest, changed from before, in the state that done(shot) accepts. Under
+        wine a click or a key that starts a command is handled a moment after the focus has
+        moved (seen under wine 10 on a loaded machine), and the moved focus alone would pass
+        for the command's change: a state short of done is waited past."""
+        def ended():
+            shot = self.wait_settled(changed_from=before, timeout=timeout)
+            return shot if done(shot) else None
+
+        return harness.wait_until(ended, timeout, what)
+
+    def build(self, count, timeout=60):
+        self.type_into("edtAnzahl", str(count))
+        before = self.screenshot_quiet()
+        self.click(harness.BUILD_BUTTON)
+        return self.until_at_rest(before, lambda shot: self.fitted(shot, count),
+                                  f"the surface fitted to {count}", timeout)
+
+    def fitted(self, shot, count):
+        surface = self.surface(shot)
+        return (surface.w, surface.h) == (count + 2, count + 2)
+
 
 def work_area(app):
     values = app.x(["xprop", "-root", "_NET_WORKAREA"]).partition("=")[2].split(",")
@@ -244,10 +266,17 @@ def check_window(app, checks, x11, pictures):
         check_placed(app, checks, f"after Build {count}")
 
     caption, button = SORT
-    shot = app.press(button)
+    wanted = harness.diagonal(BUILDS[-1])
+    before = app.screenshot_quiet()
+    app.click(button)
+    try:
+        shot = app.until_at_rest(before, lambda shot: shot.yellow_points(app.surface(shot))
+                                 == wanted, f"{caption} to end on the diagonal")
+    except harness.HarnessError as error:
+        print(f"note: {error}", flush=True)
+        shot = app.wait_settled()
     app.screenshot(f"{button}-{BUILDS[-1]}")
     points = shot.yellow_points(app.surface(shot))
-    wanted = harness.diagonal(BUILDS[-1])
     checks.check(f"wine: {caption} ends on the diagonal", points == wanted,
                  f"missing {sorted(wanted - points)[:5]}, extra {sorted(points - wanted)[:5]}")
 
@@ -295,7 +324,12 @@ def check_keyboard_build(app, checks):
                  f"the field shows {shown!r}; surface {app.surface(shot)}")
     before = shot
     app.x(["xdotool", "key", "--clearmodifiers", "Tab", "Return"])
-    shot = app.wait_settled(changed_from=before)
+    try:
+        shot = app.until_at_rest(before, lambda shot: app.fitted(shot, KEYS_COUNT),
+                                 f"the surface fitted to {KEYS_COUNT}")
+    except harness.HarnessError as error:
+        print(f"note: {error}", flush=True)
+        shot = app.wait_settled()
     app.screenshot(f"keys-build-{KEYS_COUNT}")
     surface = app.surface(shot)
     problem = harness.value_set_problem(shot.yellow_points(surface), KEYS_COUNT)
