@@ -3,6 +3,7 @@
 #include "bench/driver.h"
 
 #include "bench/load.h"
+#include "bench/pacebench.h"
 #include "bench/settings.h"
 #include "bench/table.h"
 
@@ -133,6 +134,13 @@ void runDesktop(const Options& options, const Desktop& desktop,
 
 int drive(const Options& options)
 {
+    if (options.pace) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            std::fputs("bench: the pace is measured under X only\n", stderr);
+            return 1;
+        }
+        return measurePace(options, std::cout) ? 0 : 1;
+    }
     std::vector<PlatformFigures> platforms;
     bool failed = false;
     const auto run = [&](const QString& platform, const QString& label, Kind kind) {
