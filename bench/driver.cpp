@@ -149,6 +149,25 @@ int drive(const Options& options)
         else
             failed = true;
     };
+    const Settings settings = settingsFor(options.quick);
+    if (options.fitOnly) {
+        // The fittings alone under the bench's own X server: the frame probe's rows with both
+        // bare windows, in a minute; the table's other rows are left out on purpose.
+        if (auto figures = runPlatform(QCoreApplication::applicationFilePath(),
+                measureArguments(options, false, true), QStringLiteral("xcb"), options.xLabel,
+                Kind::X))
+            platforms.push_back(std::move(*figures));
+        else
+            failed = true;
+        printTable(std::cout, platforms, settings);
+        for (const std::string& gap : tableGaps(platforms, settings))
+            if (gap.find("(fit.") != std::string::npos
+                || gap.find("shows fit.") != std::string::npos) {
+                std::fprintf(stderr, "bench: %s\n", gap.c_str());
+                failed = true;
+            }
+        return failed ? 1 : 0;
+    }
     run(QStringLiteral("offscreen"), QStringLiteral("offscreen"), Kind::Offscreen);
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         run(QStringLiteral("xcb"), options.xLabel, Kind::X);
@@ -159,7 +178,6 @@ int drive(const Options& options)
                 runDesktop(options, desktop, platforms, failed);
     } else
         std::fputs("no DISPLAY: the figures under X are left out\n", stderr);
-    const Settings settings = settingsFor(options.quick);
     printTable(std::cout, platforms, settings);
     for (const std::string& gap : tableGaps(platforms, settings)) {
         std::fprintf(stderr, "bench: %s\n", gap.c_str());
