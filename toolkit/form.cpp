@@ -221,7 +221,7 @@ void Form::showNextPicture(QSize size)
 QImage Form::pictureAt(QSize size) const
 {
     const qreal ratio = devicePixelRatioF();
-    QImage picture(size * ratio, QImage::Format_RGB32);
+    QImage picture = m_server->pictureCanvas(size * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(palette().color(QPalette::Window));
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

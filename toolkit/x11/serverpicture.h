@@ -26,6 +26,10 @@ public:
 
     // Whether the server takes the next size's picture; it is rendered only for one that does.
     virtual bool takesPictures() const = 0;
+    // An image of that many device pixels to paint the next picture into: memory the server
+    // reads directly where it shares some with the program, so that handing it over costs no
+    // copy through the connection (on a busy machine, many waits for the server).
+    virtual QImage pictureCanvas(QSize pixels) { return QImage(pixels, QImage::Format_RGB32); }
     // The picture of the size asked for next, on the server when this returns.
     virtual void showPicture(const QImage& picture) = 0;
     // Whether the window's background is the picture shown, not the face colour.
