@@ -54,7 +54,7 @@ void collect(Round& round, const QList<QByteArray>& lines)
 void runRound(Round& round)
 {
     const QString folder = QCoreApplication::applicationDirPath();
-    QStringList arguments { QStringLiteral("--no-screen") };
+    QStringList arguments { QStringLiteral("--time-only") };
     for (const Fitting& fitting : fittings)
         arguments << QLatin1String(fitting.step);
     const QList<QByteArray> lines
