@@ -143,6 +143,8 @@ void Form::landGeometry()
     // Painted now, not at the next pump; a hold that ends has painted it already.
     if (m_pixelGeometryChanges != before && !held && isVisible())
         repaint();
+    if (m_server)
+        m_server->rest();
 }
 
 // Every way by which the window's geometry reaches the screen: the pump, the alarm at a

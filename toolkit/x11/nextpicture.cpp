@@ -209,6 +209,14 @@ bool NextPicture::putShared(std::uint32_t pixmap, const QImage& image)
 #endif
 }
 
+void NextPicture::rest()
+{
+#ifdef SORTBILD_HAVE_XCB_SHM
+    m_state->release.stop();
+    m_state->detach();
+#endif
+}
+
 void NextPicture::painted()
 {
     if (!m_shown)
@@ -226,6 +234,7 @@ std::unique_ptr<NextPicture> NextPicture::attach(WId, QColor) { return {}; }
 QImage NextPicture::canvas(QSize pixels) { return QImage(pixels, QImage::Format_RGB32); }
 void NextPicture::show(const QImage&) { }
 void NextPicture::painted() { }
+void NextPicture::rest() { }
 #endif
 
 NextPicture::NextPicture(std::unique_ptr<State> state)

@@ -33,6 +33,8 @@ public:
     // The window's own picture for its size has gone out after it: the face colour again, with
     // north-west bit gravity.
     void painted();
+    // No picture is due soon: the shared memory goes back, so that it costs nothing at rest.
+    void rest();
     bool shown() const { return m_shown; }
 
 private:

@@ -46,6 +46,11 @@ public:
         if (m_next)
             m_next->painted();
     }
+    void rest() override
+    {
+        if (m_next)
+            m_next->rest();
+    }
 
 private:
     std::unique_ptr<SyncCounter> m_sync;

@@ -36,6 +36,8 @@ public:
     virtual bool pictureShown() const = 0;
     // The window's own picture for its size has been flushed: the face colour again.
     virtual void painted() = 0;
+    // The burst of changes has landed: what was kept for its pictures is given back.
+    virtual void rest() { }
 };
 
 } // namespace toolkit::x11
