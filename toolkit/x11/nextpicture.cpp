@@ -31,8 +31,8 @@ struct NextPicture::State
     QColor face;
     QSize screen;
 #ifdef SORTBILD_HAVE_XCB_SHM
-    // The segment shared with the server, kept through a burst of changes and given back once
-    // the window has rested a while, so that it costs no memory between fittings.
+    // The segment shared with the server, kept through a burst of changes and given back as it
+    // lands (or a second after the last picture), so that it costs no memory between fittings.
     bool shareable = false;
     xcb_shm_seg_t segment = 0;
     void* memory = nullptr;
@@ -69,10 +69,12 @@ struct NextPicture::State
         if (memory && capacity >= bytes)
             return true;
         detach();
-        // The whole screen, so that a fitting needs one segment; untouched pages cost nothing.
-        const std::size_t size = std::max(bytes,
-            static_cast<std::size_t>(screen.width()) * static_cast<std::size_t>(screen.height())
-                * 4);
+        // Room to grow in (half as much again, or 4 MB up to a screenful), so that a fitting needs
+        // a segment or two and no more address space, which the start's limits count.
+        constexpr std::size_t least = std::size_t { 4 } << 20;
+        const std::size_t screenful = static_cast<std::size_t>(screen.width())
+            * static_cast<std::size_t>(screen.height()) * 4;
+        const std::size_t size = std::max(bytes + bytes / 2, std::min(screenful, least));
         const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
         if (id < 0)
             return shareable = false;
