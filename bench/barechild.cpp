@@ -10,6 +10,12 @@
 //                                     the time each took as a floor figure
 //   sortbild-bench-bare frames FILE   steps through the same sizes one a display frame, while
 //                                     a second X client judges the screen's pictures of it
+//   sortbild-bench-bare first FILE    the same, handing the X server each next size's picture
+//                                     as the window's background (forget gravity) before it
+//                                     asks for the size: the floor of the wrong pictures
+//   sortbild-bench-bare paced FILE    steps through the same sizes one a display frame, each at
+//                                     its frame's start, and prints the time each fitting took
+//                                     until its last size was answered and painted
 #include "app/tests/userinput.h"
 #include "bench/childwaits.h"
 #include "bench/firstpaintreport.h"
@@ -26,18 +32,25 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/timerfd.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -171,6 +184,150 @@ void paceThrough(QWidget& window, const QList<QSize>& sizes)
     }
 }
 
+// The events handled until deadline, woken to the nanosecond by a timerfd as the program's
+// pace is, so that the two step alike.
+class FrameWait
+{
+public:
+    FrameWait()
+        : m_fd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
+        , m_notifier(m_fd, QSocketNotifier::Read)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, &m_notifier, [this] {
+            std::uint64_t expirations = 0;
+            (void)!::read(m_fd, &expirations, sizeof expirations);
+        });
+    }
+    ~FrameWait() { ::close(m_fd); }
+
+    void until(std::chrono::steady_clock::time_point deadline)
+    {
+        const auto since = deadline.time_since_epoch();
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+        itimerspec expiry {};
+        expiry.it_value.tv_sec = seconds.count();
+        expiry.it_value.tv_nsec
+            = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count();
+        timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &expiry, nullptr);
+        while (std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+private:
+    int m_fd;
+    QSocketNotifier m_notifier;
+};
+
+// The sizes the X server has given the window, as its platform window hears of them.
+class Answers final : public QObject
+{
+public:
+    explicit Answers(QWindow& window)
+        : m_window(window)
+    {
+        m_window.installEventFilter(this);
+    }
+    ~Answers() override { m_window.removeEventFilter(this); }
+    QSize last;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && event->spontaneous())
+            last = static_cast<QResizeEvent*>(event)->size();
+        return false;
+    }
+
+private:
+    QWindow& m_window;
+};
+
+// The program's pace without its program: each size at the start of its display frame, the
+// events handled in between, and the fitting over once the server has given the last size and
+// the window has painted at it, as the program's build ends on its last size answered.
+double pacedThrough(QWidget& window, const QList<QSize>& sizes)
+{
+    constexpr auto frame = std::chrono::milliseconds(16);
+    constexpr auto answerLimit = std::chrono::milliseconds(250);
+    FrameWait wait;
+    Answers answers(*window.windowHandle());
+    const auto start = std::chrono::steady_clock::now();
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        wait.until(start + i * frame);
+        window.setFixedSize(sizes[i]);
+        QCoreApplication::processEvents();
+    }
+    const auto limit = std::chrono::steady_clock::now() + answerLimit;
+    while (answers.last != sizes.back() && std::chrono::steady_clock::now() < limit)
+        wait.until(std::min(limit, std::chrono::steady_clock::now() + frame));
+    window.repaint();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The picture-first step done the plain way: the window's picture at the next size, rendered
+// from a twin that no screen shows, goes into a server pixmap that becomes the window's
+// background with forget gravity, and only then is the size asked for, over the same
+// connection, so that the server fills the window with that picture as it takes the size.
+class PictureFirst
+{
+public:
+    PictureFirst(QWidget& window, QWidget& twin)
+        : m_window(window)
+        , m_twin(twin)
+    {
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            m_x = x11->connection();
+        if (!m_x)
+            return;
+        m_id = static_cast<xcb_window_t>(m_window.winId());
+        m_gc = xcb_generate_id(m_x);
+        xcb_create_gc(m_x, m_gc, m_id, 0, nullptr);
+        m_twin.setAttribute(Qt::WA_DontShowOnScreen);
+        m_twin.show();
+    }
+    ~PictureFirst()
+    {
+        if (m_x)
+            xcb_free_gc(m_x, m_gc);
+    }
+    bool ready() const { return m_x != nullptr; }
+
+    void step(QSize size)
+    {
+        m_twin.setFixedSize(size);
+        QCoreApplication::sendPostedEvents(&m_twin, QEvent::LayoutRequest);
+        if (m_twin.layout())
+            m_twin.layout()->activate();
+        const QImage image = m_twin.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const xcb_pixmap_t pixmap = xcb_generate_id(m_x);
+        const auto width = static_cast<std::uint16_t>(image.width());
+        const auto height = static_cast<std::uint16_t>(image.height());
+        xcb_create_pixmap(m_x, 24, pixmap, m_id, width, height);
+        const std::uint32_t most = xcb_get_maximum_request_length(m_x) * 4 - 64;
+        const auto line = static_cast<std::uint32_t>(image.bytesPerLine());
+        const int rows = std::max<int>(1, static_cast<int>(most / line));
+        for (int top = 0; top < image.height(); top += rows) {
+            const int band = std::min(rows, image.height() - top);
+            xcb_put_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, m_gc, width,
+                static_cast<std::uint16_t>(band), 0, static_cast<std::int16_t>(top), 0, 24,
+                line * static_cast<std::uint32_t>(band), image.constScanLine(top));
+        }
+        const std::uint32_t attributes[] = { pixmap, XCB_GRAVITY_BIT_FORGET };
+        xcb_change_window_attributes(
+            m_x, m_id, XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY, attributes);
+        xcb_free_pixmap(m_x, pixmap);
+        xcb_flush(m_x);
+        m_window.setFixedSize(size);
+    }
+
+private:
+    QWidget& m_window;
+    QWidget& m_twin;
+    xcb_connection_t* m_x = nullptr;
+    xcb_window_t m_id = 0;
+    xcb_gcontext_t m_gc = 0;
+};
+
 // Each "sizes" line of the file, by its name, its first size and the sizes after it.
 template <class Each> int forEachFitting(QWidget& window, const char* path, Each each)
 {
@@ -202,11 +359,20 @@ int steps(QWidget& window, const char* path)
     });
 }
 
-int frames(BareWindow& bare, const char* path)
+int paced(QWidget& window, const char* path)
+{
+    return forEachFitting(window, path, [&window](const char* name, const QList<QSize>& sizes) {
+        std::printf("figure fit.%s.seconds paced %.9g - 1\n", name, pacedThrough(window, sizes));
+    });
+}
+
+// variant names the floor's figures: "floor" for Qt's own steps, "first" for the picture first.
+int frames(BareWindow& bare, const char* path, PictureFirst* first)
 {
     bench::FrameProbe probe;
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !probe.connected())
         return 1;
+    const char* variant = first ? "first" : "floor";
     const std::uint32_t face = bare.window.palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
     // A compositor's map animation runs for a while after the window is exposed.
     showExposed(bare.window);
@@ -217,19 +383,26 @@ int frames(BareWindow& bare, const char* path)
             static_cast<std::uint32_t>(bare.window.winId()), layouts.row(), layouts.column());
         const bench::FrameEdges edges = layouts.edges(face);
         probe.start();
-        paceThrough(bare.window, sizes);
+        if (first)
+            for (const QSize size : sizes) {
+                first->step(size);
+                bench::settle(16);
+            }
+        else
+            paceThrough(bare.window, sizes);
         const auto end = std::chrono::steady_clock::now();
         bench::settle(bench::landingMs);
-        const std::string floorName = std::string(name) + ".floor";
+        const std::string floorName = std::string(name) + "." + variant;
         const bench::FittingFrames figures
             = bench::judgeFitting(floorName.c_str(), probe.stop(), end, layouts.layouts(), edges,
                 face, layouts.row(), layouts.column(), probe.composited());
         std::printf(
-            "figure fit.%s.frames_wrong_pct floor %.9g - 1\n", name, figures.during.wrongPct);
-        std::printf("figure fit.%s.frames_band_px floor %d - 1\n", name, figures.during.widestBand);
-        std::printf("figure fit.%s.frames_landing_wrong_pct floor %.9g - 1\n", name,
+            "figure fit.%s.frames_wrong_pct %s %.9g - 1\n", name, variant, figures.during.wrongPct);
+        std::printf(
+            "figure fit.%s.frames_band_px %s %d - 1\n", name, variant, figures.during.widestBand);
+        std::printf("figure fit.%s.frames_landing_wrong_pct %s %.9g - 1\n", name, variant,
             figures.landing.wrongPct);
-        std::printf("figure fit.%s.frames_landing_band_px floor %d - 1\n", name,
+        std::printf("figure fit.%s.frames_landing_band_px %s %d - 1\n", name, variant,
             figures.landing.widestBand);
     });
 }
@@ -262,6 +435,16 @@ int main(int argc, char** argv)
     if (std::strcmp(mode, "steps") == 0 && argc > 2)
         return steps(bare.window, argv[2]);
     if (std::strcmp(mode, "frames") == 0 && argc > 2)
-        return frames(bare, argv[2]);
+        return frames(bare, argv[2], nullptr);
+    if (std::strcmp(mode, "paced") == 0 && argc > 2)
+        return paced(bare.window, argv[2]);
+    if (std::strcmp(mode, "first") == 0 && argc > 2) {
+        BareWindow twin;
+        PictureFirst first(bare.window, twin.window);
+        if (!first.ready())
+            return 1;
+        const int result = frames(bare, argv[2], &first);
+        return result;
+    }
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "bench/driver.h"
 
 #include "bench/load.h"
+#include "bench/pacebench.h"
 #include "bench/settings.h"
 #include "bench/table.h"
 
@@ -133,6 +134,13 @@ void runDesktop(const Options& options, const Desktop& desktop,
 
 int drive(const Options& options)
 {
+    if (options.pace) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            std::fputs("bench: the pace is measured under X only\n", stderr);
+            return 1;
+        }
+        return measurePace(options, std::cout) ? 0 : 1;
+    }
     std::vector<PlatformFigures> platforms;
     bool failed = false;
     const auto run = [&](const QString& platform, const QString& label, Kind kind) {
@@ -141,6 +149,25 @@ int drive(const Options& options)
         else
             failed = true;
     };
+    const Settings settings = settingsFor(options.quick);
+    if (options.fitOnly) {
+        // The fittings alone under the bench's own X server: the frame probe's rows with both
+        // bare windows, in a minute; the table's other rows are left out on purpose.
+        if (auto figures = runPlatform(QCoreApplication::applicationFilePath(),
+                measureArguments(options, false, true), QStringLiteral("xcb"), options.xLabel,
+                Kind::X))
+            platforms.push_back(std::move(*figures));
+        else
+            failed = true;
+        printTable(std::cout, platforms, settings);
+        for (const std::string& gap : tableGaps(platforms, settings))
+            if (gap.find("(fit.") != std::string::npos
+                || gap.find("shows fit.") != std::string::npos) {
+                std::fprintf(stderr, "bench: %s\n", gap.c_str());
+                failed = true;
+            }
+        return failed ? 1 : 0;
+    }
     run(QStringLiteral("offscreen"), QStringLiteral("offscreen"), Kind::Offscreen);
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         run(QStringLiteral("xcb"), options.xLabel, Kind::X);
@@ -151,7 +178,6 @@ int drive(const Options& options)
                 runDesktop(options, desktop, platforms, failed);
     } else
         std::fputs("no DISPLAY: the figures under X are left out\n", stderr);
-    const Settings settings = settingsFor(options.quick);
     printTable(std::cout, platforms, settings);
     for (const std::string& gap : tableGaps(platforms, settings)) {
         std::fprintf(stderr, "bench: %s\n", gap.c_str());

@@ -59,8 +59,8 @@ std::vector<Figure> measureFitting(const Settings& settings, bool copyScreen)
         sizes.flush();
         collect(collected, childLines(bare, { QStringLiteral("steps"), sizes.fileName() }, {}));
         if (copyScreen && QGuiApplication::platformName() == QLatin1String("xcb"))
-            collect(
-                collected, childLines(bare, { QStringLiteral("frames"), sizes.fileName() }, {}));
+            for (const char* mode : { "frames", "first" })
+                collect(collected, childLines(bare, { QLatin1String(mode), sizes.fileName() }, {}));
     }
     std::vector<Figure> figures;
     for (const auto& [key, samples] : collected)

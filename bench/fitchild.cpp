@@ -2,8 +2,9 @@
 // arguments name, each from the state the one before left, and reports the figures of the
 // named ones and the sizes its window took, for the floor to step through; under X a second
 // client judges the screen's pictures of the window during each named build, but where the
-// screen is not the server's own (--no-screen).
-//   sortbild-bench-fit [--no-screen] COUNT[:NAME]...
+// screen is not the server's own (--no-screen). --time-only leaves out every second client, for
+// the pace's table, which times the program alone as it times the bare window alone.
+//   sortbild-bench-fit [--no-screen | --time-only] COUNT[:NAME]...
 //                                          e.g. 650:fresh.grow 10:fresh.shrink 159 650:state.grow
 #include "app/frmmain.h"
 #include "app/startup.h"
@@ -166,13 +167,13 @@ void timedBuild(
     std::fflush(stdout);
 }
 
-void run(frmMain& form, const std::vector<Step>& steps, bool copyScreen)
+void run(frmMain& form, const std::vector<Step>& steps, bool copyScreen, bool watchServer)
 {
     bench::waitExposed(form);
     bench::settle(500);
     std::unique_ptr<bench::ServerWatch> watch;
     std::unique_ptr<bench::FrameProbe> probe;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (watchServer && QGuiApplication::platformName() == QLatin1String("xcb")) {
         watch = std::make_unique<bench::ServerWatch>();
         if (watch->connected())
             watch->watch(static_cast<std::uint32_t>(form.winId()));
@@ -198,17 +199,25 @@ int main(int argc, char** argv)
 {
     std::vector<Step> steps;
     bool copyScreen = true;
+    bool watchServer = true;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--no-screen") {
             copyScreen = false;
             continue;
         }
+        if (argument == "--time-only") {
+            copyScreen = false;
+            watchServer = false;
+            continue;
+        }
         const auto colon = argument.find(':');
         steps.push_back({ std::atoi(argument.c_str()),
             colon == std::string::npos ? std::string() : argument.substr(colon + 1) });
     }
-    return app::runProgram(argc, argv, [&steps, copyScreen](frmMain& form) {
-        QTimer::singleShot(0, &form, [&form, &steps, copyScreen] { run(form, steps, copyScreen); });
+    return app::runProgram(argc, argv, [&steps, copyScreen, watchServer](frmMain& form) {
+        QTimer::singleShot(0, &form, [&form, &steps, copyScreen, watchServer] {
+            run(form, steps, copyScreen, watchServer);
+        });
     });
 }

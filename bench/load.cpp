@@ -49,4 +49,24 @@ void burn(int threads)
         std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
+void spread(int threads, int nice)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::vector<int> cores;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(static_cast<std::size_t>(core), &allowed))
+            cores.push_back(core);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i)
+        workers.emplace_back([core = cores[static_cast<std::size_t>(i) % cores.size()], nice] {
+            pinTo(core);
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
+            spin();
+        });
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
 } // namespace bench

@@ -11,4 +11,8 @@ inline constexpr int freeCores = 2;
 // Spins threads threads, one a core from freeCores on, at the lowest priority, until killed.
 [[noreturn]] void burn(int threads);
 
+// Spins threads threads at niceness nice, one a core in turn over the cores this process may
+// run on (taskset's set), until killed: the load of the pace's table.
+[[noreturn]] void spread(int threads, int nice);
+
 } // namespace bench

@@ -114,6 +114,8 @@ int main(int argc, char** argv)
     const bench::Options options = bench::parse(argc, argv);
     if (options.burn > 0)
         bench::burn(options.burn);
+    if (options.spin > 0)
+        bench::spread(options.spin, options.spinNice);
     if (options.measure)
         return measure(argc, argv, options);
     QCoreApplication application(argc, argv);

@@ -27,6 +27,17 @@ Options parse(int argc, char** argv)
             options.noScreen = true;
         else if (argument == "--burn" && more)
             options.burn = std::atoi(argv[++i]);
+        else if (argument == "--spin" && i + 2 < argc) {
+            options.spin = std::atoi(argv[++i]);
+            options.spinNice = std::atoi(argv[++i]);
+        } else if (argument == "--pace")
+            options.pace = true;
+        else if (argument == "--pace-rounds" && more)
+            options.paceRounds = std::atoi(argv[++i]);
+        else if (argument == "--pace-loops" && more)
+            options.paceLoops = std::atoi(argv[++i]);
+        else if (argument == "--pace-nice" && more)
+            options.spinNice = std::atoi(argv[++i]);
         else if (argument == "--program" && more)
             options.program = QString::fromLocal8Bit(argv[++i]);
         else if (argument == "--x-label" && more)

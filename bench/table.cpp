@@ -74,7 +74,8 @@ void addFitRows(std::vector<Row>& rows, const std::string& name, const std::stri
     // where the window hands it over first: a compositor may still show a frame in between.
     const char* wrong = "share of the time the screen shows a picture of the window that is not "
                         "the layout of its size; floor: the bare Qt window through the same "
-                        "sizes, one a frame";
+                        "sizes, one a frame, and beside it the same handing the server each "
+                        "size's picture first";
     add("frames_wrong_pct", wrong + std::string(" (no compositor)"), "%", Goal::AtMost, 2,
         int(Kind::X));
     add("frames_wrong_pct", wrong + std::string(" (a compositor)"), "%", Goal::AtMost, 5,
@@ -181,10 +182,22 @@ std::string number(double value)
     return text;
 }
 
+// The picture-first bare window's figures stand in a column of their own beside the floor's.
+constexpr const char* firstVariant = "first";
+
 std::optional<Figure> find(const PlatformFigures& platform, const std::string& key, bool floor)
 {
     for (const Figure& figure : platform.figures)
-        if (figure.key == key && (figure.variant == programVariant) != floor)
+        if (figure.key == key && (figure.variant == programVariant) != floor
+            && figure.variant != firstVariant)
+            return figure;
+    return {};
+}
+
+std::optional<Figure> findFirst(const PlatformFigures& platform, const std::string& key)
+{
+    for (const Figure& figure : platform.figures)
+        if (figure.key == key && figure.variant == firstVariant)
             return figure;
     return {};
 }
@@ -242,8 +255,9 @@ double judged(const Row& row, const Figure& figure, const std::optional<Figure>&
 void printTable(
     std::ostream& out, const std::vector<PlatformFigures>& platforms, const Settings& settings)
 {
-    out << "| figure | platform | median | p99 | floor | ratio | goal | verdict |\n"
-        << "|---|---|---|---|---|---|---|---|\n";
+    out << "| figure | platform | median | p99 | floor | ratio | bare picture-first | goal | "
+           "verdict |\n"
+        << "|---|---|---|---|---|---|---|---|---|\n";
     for (const Row& row : rowsFor(settings)) {
         for (const PlatformFigures& platform : platforms) {
             if (!runs(row, platform))
@@ -252,14 +266,15 @@ void printTable(
             if (!figure)
                 continue;
             const auto floor = find(platform, row.key, true);
+            const auto first = findFirst(platform, row.key);
             const std::string unit = row.unit.empty() ? "" : " " + row.unit;
             out << "| " << row.label << " | " << platform.platform << " | "
                 << number(figure->median) << unit << " | "
                 << (figure->p99 ? number(*figure->p99) + unit : "") << " | "
                 << (floor ? number(floor->median) + unit : "") << " | "
                 << (floor && floor->median != 0 ? number(figure->median / floor->median) : "")
-                << " | " << goalText(row) << " | "
-                << verdict(row, platform, judged(row, *figure, floor)) << " |\n";
+                << " | " << (first ? number(first->median) + unit : "") << " | " << goalText(row)
+                << " | " << verdict(row, platform, judged(row, *figure, floor)) << " |\n";
         }
     }
 }

@@ -143,6 +143,8 @@ void Form::landGeometry()
     // Painted now, not at the next pump; a hold that ends has painted it already.
     if (m_pixelGeometryChanges != before && !held && isVisible())
         repaint();
+    if (m_server)
+        m_server->rest();
 }
 
 // Every way by which the window's geometry reaches the screen: the pump, the alarm at a
@@ -221,7 +223,7 @@ void Form::showNextPicture(QSize size)
 QImage Form::pictureAt(QSize size) const
 {
     const qreal ratio = devicePixelRatioF();
-    QImage picture(size * ratio, QImage::Format_RGB32);
+    QImage picture = m_server->pictureCanvas(size * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(palette().color(QPalette::Window));
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

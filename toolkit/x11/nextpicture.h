@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWindow>
+#include <cstdint>
 #include <memory>
 
 namespace toolkit::x11 {
@@ -23,15 +24,22 @@ public:
     NextPicture(const NextPicture&) = delete;
     NextPicture& operator=(const NextPicture&) = delete;
 
+    // An image to paint the next picture into: in memory shared with the server (MIT-SHM) where
+    // the server offers it, else the program's own. Only one at a time is in use.
+    QImage canvas(QSize pixels);
     // The picture of the size asked for next, in the window's pixels; on the server when this
     // returns.
     void show(const QImage& picture);
     // The window's own picture for its size has gone out after it: the face colour again, with
     // north-west bit gravity.
     void painted();
+    // No picture is due soon: the shared memory goes back, so that it costs nothing at rest.
+    void rest();
     bool shown() const { return m_shown; }
 
 private:
+    bool putShared(std::uint32_t pixmap, const QImage& image);
+
     struct State;
     explicit NextPicture(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;

@@ -31,6 +31,10 @@ public:
     }
 
     bool takesPictures() const override { return m_next != nullptr; }
+    QImage pictureCanvas(QSize pixels) override
+    {
+        return m_next ? m_next->canvas(pixels) : ServerPicture::pictureCanvas(pixels);
+    }
     void showPicture(const QImage& picture) override
     {
         if (m_next)
@@ -41,6 +45,11 @@ public:
     {
         if (m_next)
             m_next->painted();
+    }
+    void rest() override
+    {
+        if (m_next)
+            m_next->rest();
     }
 
 private:
