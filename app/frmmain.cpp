@@ -170,13 +170,12 @@ void frmMain::connectCommands()
 
 void frmMain::onLoad() { doCenterForm(); }
 
-// Load placed the window before its frame was known; the first frame completes that, a later one
-// leaves the window where the user may have moved it.
-void frmMain::onFrameChanged()
+// Load placed the window with the frame foretold, if any; the first frame seen on it completes
+// that where it differs, and a later one leaves the window where the user may have moved it.
+void frmMain::onFrameChanged(bool first)
 {
-    if (!m_framed && !m_running)
+    if (first && !m_running)
         doCenterForm();
-    m_framed = true;
 }
 
 void frmMain::doCenterForm()

@@ -43,7 +43,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onFrameChanged() override;
+    void onFrameChanged(bool first) override;
 
 private:
     void createControls();
@@ -79,5 +79,4 @@ private:
     valueset::Random m_random;
     std::unique_ptr<plot::Canvas> m_canvas;
     bool m_running = false;
-    bool m_framed = false; // the window manager's first frame has been seen
 };

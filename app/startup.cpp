@@ -16,6 +16,8 @@
 #include "start/platformplugins.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 #endif
 #ifdef Q_OS_WIN
@@ -83,6 +85,27 @@ bool prepareStart(int, char**)
                      "\"windows\".");
     return false;
 }
+
+// Where the user names no platform (-platform, QT_QPA_PLATFORM), the program's arguments with
+// Qt's FreeType engine chosen for the windows platform: it draws the shipped face as the X11
+// build does, where Windows' own engines (GDI, DirectWrite) draw it another way.
+std::vector<char*> withPlatformChoice(int argc, char** argv)
+{
+    std::vector<char*> arguments(argv, argv + argc);
+    const bool named = std::any_of(arguments.begin(), arguments.end(), [](const char* argument) {
+        return std::string_view(argument) == "-platform"
+            || std::string_view(argument) == "--platform";
+    });
+    const char* variable = std::getenv("QT_QPA_PLATFORM");
+    if (!named && (variable == nullptr || *variable == '\0')) {
+        static char option[] = "-platform";
+        static char platform[] = "windows:fontengine=freetype";
+        arguments.insert(
+            arguments.begin() + std::min<std::ptrdiff_t>(1, argc), { option, platform });
+    }
+    arguments.push_back(nullptr);
+    return arguments;
+}
 #endif
 
 } // namespace
@@ -91,6 +114,11 @@ int runProgram(int argc, char** argv, const std::function<void(frmMain&)>& befor
 {
     if (!prepareStart(argc, argv))
         return 1;
+#ifndef SORTBILD_POSIX_START
+    std::vector<char*> arguments = withPlatformChoice(argc, argv);
+    argc = int(arguments.size()) - 1;
+    argv = arguments.data();
+#endif
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortbild"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.sortbild.sortbild"));

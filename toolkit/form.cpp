@@ -312,9 +312,9 @@ void Form::setVisible(bool visible)
         connect(&m_pictureLimit, &QTimer::timeout, this, &Form::landPicture);
         m_faceRest.setSingleShot(true);
         connect(&m_faceRest, &QTimer::timeout, this, &Form::faceAgain);
-        if (const std::optional<QMargins> frame = x11::foretellFrame(winId())) {
+        if (const std::optional<QMargins> frame = foretoldFrame()) {
             m_frameForetold = true;
-            takeFrame(*frame, false);
+            takeFrame(*frame, FrameNews::None);
         }
         onLoad();
         connect(windowHandle(), &QWindow::windowStateChanged, this, &Form::followStateRequest);
@@ -551,10 +551,16 @@ void Form::followFrame()
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
         return;
     m_frameForetold = false;
-    takeFrame(frame, true);
+    // Only the first frame seen completes Load's placement; one that matches the foretold frame
+    // has nothing to complete, and what comes after it is a later change, however it looks.
+    const FrameNews news = m_frameSeen ? FrameNews::Later : FrameNews::First;
+    m_frameSeen = m_frameSeen || !frame.isNull();
+    takeFrame(frame, news);
 }
 
-void Form::takeFrame(QMargins frame, bool report)
+std::optional<QMargins> Form::foretoldFrame() const { return x11::foretellFrame(winId()); }
+
+void Form::takeFrame(QMargins frame, FrameNews news)
 {
     if (frame == m_frame)
         return;
@@ -563,8 +569,8 @@ void Form::takeFrame(QMargins frame, bool report)
     m_frame = frame;
     if (isVisible())
         followMove();
-    if (report)
-        onFrameChanged();
+    if (news != FrameNews::None)
+        onFrameChanged(news == FrameNews::First);
 }
 
 } // namespace toolkit

@@ -106,10 +106,14 @@ protected:
     // Raised once, before the window is first shown; its size is known by then.
     virtual void onLoad() { }
     // The window manager's frame became known or changed; the client area has kept its size
-    // and the window its place.
-    virtual void onFrameChanged() { }
+    // and the window its place. First: the frame the shown window is first seen with, where it
+    // differs from the one foretold; a frame taken away and given back later (full screen) is
+    // not.
+    virtual void onFrameChanged(bool /*first*/) { }
     // The window manager's frame as the window system reports it now.
     virtual QMargins frameMargins() const;
+    // The frame the window manager says the window will have, asked before it is first shown.
+    virtual std::optional<QMargins> foretoldFrame() const;
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -138,7 +142,8 @@ private:
     void follow(GeometryRules::Follow follow);
     QPoint shownCorner() const;
     void followFrame();
-    void takeFrame(QMargins frame, bool report);
+    enum class FrameNews { None, First, Later };
+    void takeFrame(QMargins frame, FrameNews news);
     void followMove();
 
     TwipRect m_outer;
@@ -154,6 +159,7 @@ private:
     QTimer m_pictureLimit; // a size the window manager never gives is painted all the same
     QTimer m_faceRest; // the face colour back once the window has rested at its size
     bool m_frameForetold = false; // the window manager's answer, until Qt learns the frame
+    bool m_frameSeen = false; // a frame has been seen on the shown window
     bool m_loaded = false;
     bool m_closeRequested = false;
     bool m_inTurn = false;

@@ -2,7 +2,9 @@
 #include "toolkit/look.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -53,14 +55,24 @@ void applyDesignLook(QApplication& application)
         QApplication::setPalette(style->standardPalette());
     }
 #ifdef Q_OS_WIN
-    // Windows has no face named Sans Serif, and Qt would take its dialogs' default; Tahoma, which
-    // every Windows and wine have, is the sans face of its classic dialogs.
-    QFont font(QStringLiteral("Tahoma"));
+    // The face the X11 build draws with (DejaVu Sans), shipped beside the program, so that the
+    // window looks the same to the pixel; Tahoma, the sans face of Windows' classic dialogs,
+    // where it is missing.
+    const int shipped = QFontDatabase::addApplicationFont(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/DejaVuSans.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(shipped);
+    QFont font(families.isEmpty() ? QStringLiteral("Tahoma") : families.first());
 #else
     QFont font(QStringLiteral("Sans Serif"));
 #endif
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(7.5);
+    // FreeType draws the face on both platforms; how it hints and smooths it is the
+    // desktop's on X11 (fontconfig, Xft) and Qt's own on Windows (full hinting, ClearType where
+    // Windows uses it). Set here as Debian's fontconfig has it, the glyphs are the same on both:
+    // vertical hinting only (its "hintslight"), grey antialiasing and no subpixel colours.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     application.setFont(font);
 }
 

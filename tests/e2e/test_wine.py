@@ -26,6 +26,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 BUILDS = (650, 10)
 SORT = ("QuikSort", "btnQuickSort")
 BAD_COUNT = 9
+KEYS_COUNT = 30  # built from the keyboard
 GONE_WITHIN = 2.0  # seconds from the close to the end of the process
 ABOVE_MIDDLE = harness.px(150)  # doCenterForm puts the window this far above the middle
 
@@ -106,6 +107,12 @@ class WineApp(harness.App):
                 continue
             x = start // 3
             square = Rect(x, y, side, side)
+            # The surface drawn, with the face of the window around it: a window that wine has
+            # mapped before Qt painted it is black all over (seen under wine 10).
+            around = (shot.pixel(x - 1, y), shot.pixel(x + side, y), shot.pixel(x, y - 1),
+                      shot.pixel(x, y + side))
+            if harness.BLACK in around:
+                continue
             if shot.colours(square) == {harness.BLACK: side * side}:
                 left, top = x - design[0], y - design[1]
                 return (left, left, top, left) if left > 0 and top > left else None
@@ -127,6 +134,28 @@ class WineApp(harness.App):
     def frame_extents(self):
         return self.inset
 
+    def until_at_rest(self, before, done, what, timeout=60):
+        """The window at rest, changed from before, in the state that done(shot) accepts. Under
+        wine a click or a key that starts a command is handled a moment after the focus has
+        moved (seen under wine 10 on a loaded machine), and the moved focus alone would pass
+        for the command's change: a state short of done is waited past."""
+        def ended():
+            shot = self.wait_settled(changed_from=before, timeout=timeout)
+            return shot if done(shot) else None
+
+        return harness.wait_until(ended, timeout, what)
+
+    def build(self, count, timeout=60):
+        self.type_into("edtAnzahl", str(count))
+        before = self.screenshot_quiet()
+        self.click(harness.BUILD_BUTTON)
+        return self.until_at_rest(before, lambda shot: self.fitted(shot, count),
+                                  f"the surface fitted to {count}", timeout)
+
+    def fitted(self, shot, count):
+        surface = self.surface(shot)
+        return (surface.w, surface.h) == (count + 2, count + 2)
+
 
 def work_area(app):
     values = app.x(["xprop", "-root", "_NET_WORKAREA"]).partition("=")[2].split(",")
@@ -143,113 +172,42 @@ def check_placed(app, checks, when):
                  abs(dx) <= 1 and abs(dy) <= 1, f"outer {outer}, off by ({dx:+g}, {dy:+g})")
 
 
-def differences(one, other):
-    """How many pixels of two equally long RGB strings differ."""
-    return sum(1 for i in range(0, len(one), 3) if one[i : i + 3] != other[i : i + 3])
-
-
-# Where the controls draw text, in twips as the design places them (fraConf's caption above its
-# line; the label beside the count field), or as much of a control as lies inside its border.
-TEXT_BOXES = {"fraConf caption": ("client", 0, 0, 0, 210), "lblAnzahl": ("fraConf", 720, 240,
-                                                                       1215, 255)}
-# Inside a control's border, its text may reach as far as the frame's line: "y" and "Q" reach
-# into a button's inner shade.
-TEXT_INSIDE = {"edtAnzahl": 1, "lstValues": 1, harness.BUILD_BUTTON: 2}
-LIST_SCROLL_BAR = 16  # pixels: Fusion's at 96 dpi, and a little more
-
-
-def text_boxes(app, client):
-    """The rectangles where text may stand, each cut down to the text the two pictures show."""
-    boxes = []
-    frame = app.control("fraConf", client)
-    for name, (container, left, top, width, height) in TEXT_BOXES.items():
-        if name == "fraConf caption":
-            boxes.append(Rect(frame.x, frame.y, frame.w, harness.px(height)))
-        else:
-            rect = Rect(harness.px(left), harness.px(top), harness.px(width), harness.px(height))
-            boxes.append(rect.moved(frame.x, frame.y) if container == "fraConf" else rect)
-    inside = dict(TEXT_INSIDE, **{button: TEXT_INSIDE[harness.BUILD_BUTTON]
-                                  for _, button in app.sorts})
-    for name, border in inside.items():
-        rect = app.control(name, client)
-        # The list's lines are short numbers at its left; where a scroll bar stands, at its
-        # right, is compared, as one shows where the lines are taller than in the other build.
-        right = LIST_SCROLL_BAR if name == "lstValues" else 0
-        boxes.append(Rect(rect.x + border, rect.y + border, rect.w - 2 * border - right,
-                          rect.h - 2 * border))
-    return boxes
-
-
-def ink(shot, box):
-    """The smallest rectangle in box holding every pixel not of the box's commonest colour."""
-    colours = shot.colours(box)
-    if not colours:
-        return None
-    ground = max(colours, key=colours.get)
+def differences(one, other, width):
+    """How many pixels of two equally long RGB strings, rows of width pixels, differ, and the
+    smallest rectangle (relative to their top left) that holds them all."""
     xs, ys = [], []
-    for y in range(box.h):
-        line = shot.row(box, y)
-        for x in range(box.w):
-            if line[3 * x : 3 * x + 3] != bytes(ground):
-                xs.append(x)
-                ys.append(y)
+    for i in range(0, len(one), 3):
+        if one[i : i + 3] != other[i : i + 3]:
+            xs.append(i // 3 % width)
+            ys.append(i // 3 // width)
     if not xs:
-        return None
-    return Rect(box.x + min(xs), box.y + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
-
-
-def masked(shot, rect, masks):
-    """The RGB bytes of rect with every pixel inside a mask taken out."""
-    out = bytearray()
-    for y in range(rect.h):
-        line = shot.row(rect, y)
-        cuts = [(m.x - rect.x, m.x + m.w - rect.x) for m in masks
-                if m.y <= rect.y + y < m.y + m.h]
-        for x in range(rect.w):
-            if not any(a <= x < b for a, b in cuts):
-                out += line[3 * x : 3 * x + 3]
-    return bytes(out)
+        return 0, None
+    return len(xs), Rect(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
 
 
 def check_same_picture(checks, when, x11, x11_shot, wine, shot):
-    """The client area and each control in it, pixel for pixel, against the X11 build's: the
-    whole of it where the two show their text in the same face, else all but the text, each
-    text taken out where either picture draws it."""
+    """The client area and each control in it, pixel for pixel, text included, against the X11
+    build's: both draw the same face (DejaVu Sans) with FreeType, hinted and smoothed alike."""
     want, got = x11_shot.client, shot.client
     same_size = (want.w, want.h) == (got.w, got.h)
     checks.check(f"wine, {when}: client area {got.w} x {got.h}, as the X11 build's",
                  same_size, f"X11 build {want.w} x {want.h}")
     if not same_size:
         return
-    stem = os.path.join(wine.artifacts, f"client-{when.replace(' ', '-')}")
     ours, theirs = shot.region(got), x11_shot.region(want)
-    if ours == theirs:
-        checks.check(f"wine, {when}: the client area equals the X11 build's to the pixel", True)
-        masks = []
-    else:
-        masks = []
-        for box in text_boxes(wine, got):
-            found = [r for r in (ink(shot, box), ink(x11_shot, box)) if r]
-            if found:
-                x0, y0 = min(r.x for r in found), min(r.y for r in found)
-                x1 = max(r.x + r.w for r in found)
-                y1 = max(r.y + r.h for r in found)
-                masks.append(Rect(x0, y0, x1 - x0, y1 - y0))
-        text = sum(differences(shot.region(m), x11_shot.region(m)) for m in masks)
-        print(f"note: wine, {when}: {text} pixels of text differ from the X11 build's "
-              "(another face or its rendering); the text is compared no further", flush=True)
+    count, where = differences(ours, theirs, got.w)
+    if count:
+        stem = os.path.join(wine.artifacts, f"client-{when.replace(' ', '-')}")
         shot.save_png(stem + "-wine.png", got)
         x11_shot.save_png(stem + "-x11.png", want)
-        a, b = masked(shot, got, masks), masked(x11_shot, want, masks)
-        checks.check(f"wine, {when}: the client area but its text equals the X11 build's to "
-                     "the pixel", a == b, f"{differences(a, b)} pixels differ")
+    checks.check(f"wine, {when}: the client area equals the X11 build's to the pixel",
+                 count == 0, f"{count} pixels differ, all within {where} of the client area")
     for name in wine.controls:
         rect, their_rect = wine.control(name, got), x11.control(name, want)
-        a, b = masked(shot, rect, masks), masked(x11_shot, their_rect, masks)
-        checks.check(f"wine, {when}: {name} at {rect}, equal to the X11 build's"
-                     + (" but for its text" if masks else ""),
-                     repr(rect) == repr(their_rect) and a == b,
-                     f"X11 build's at {their_rect}, {differences(a, b)} pixels differ")
+        count, where = differences(shot.region(rect), x11_shot.region(their_rect), rect.w)
+        checks.check(f"wine, {when}: {name} at {rect}, equal to the X11 build's to the pixel",
+                     repr(rect) == repr(their_rect) and count == 0,
+                     f"X11 build's at {their_rect}; {count} pixels differ, within {where}")
 
 
 def check_cloud(app, checks, shot, count):
@@ -308,12 +266,21 @@ def check_window(app, checks, x11, pictures):
         check_placed(app, checks, f"after Build {count}")
 
     caption, button = SORT
-    shot = app.press(button)
+    wanted = harness.diagonal(BUILDS[-1])
+    before = app.screenshot_quiet()
+    app.click(button)
+    try:
+        shot = app.until_at_rest(before, lambda shot: shot.yellow_points(app.surface(shot))
+                                 == wanted, f"{caption} to end on the diagonal")
+    except harness.HarnessError as error:
+        print(f"note: {error}", flush=True)
+        shot = app.wait_settled()
     app.screenshot(f"{button}-{BUILDS[-1]}")
     points = shot.yellow_points(app.surface(shot))
-    wanted = harness.diagonal(BUILDS[-1])
     checks.check(f"wine: {caption} ends on the diagonal", points == wanted,
                  f"missing {sorted(wanted - points)[:5]}, extra {sorted(points - wanted)[:5]}")
+
+    check_keyboard_build(app, checks)
 
     before = app.screenshot_quiet()
     app.type_into("edtAnzahl", str(BAD_COUNT))
@@ -339,6 +306,36 @@ def check_window(app, checks, x11, pictures):
                  f"exit code {code}")
     checks.check(f"wine: closed during {caption}, it ends within {GONE_WITHIN:g} s",
                  code is not None and took <= GONE_WITHIN, f"{took:.2f} s")
+
+
+def check_keyboard_build(app, checks):
+    """Build Array from the keyboard, as on X11: Enter in the count field starts nothing (no
+    button is the window's default), Tab on to Build Array and Enter there builds."""
+    before = app.screenshot_quiet()
+    app.type_into("edtAnzahl", str(KEYS_COUNT))
+    app.x(["xdotool", "key", "--clearmodifiers", "Return"])
+    # The field read back after the key: the program has handled the key by then, and a
+    # command it started would have disabled the buttons, which wait_settled waits out.
+    shown = app.field_text()
+    shot = app.wait_settled()
+    checks.check("wine: Enter in the count field starts nothing",
+                 shown == str(KEYS_COUNT)
+                 and shot.region(app.surface(shot)) == before.region(app.surface(before)),
+                 f"the field shows {shown!r}; surface {app.surface(shot)}")
+    before = shot
+    app.x(["xdotool", "key", "--clearmodifiers", "Tab", "Return"])
+    try:
+        shot = app.until_at_rest(before, lambda shot: app.fitted(shot, KEYS_COUNT),
+                                 f"the surface fitted to {KEYS_COUNT}")
+    except harness.HarnessError as error:
+        print(f"note: {error}", flush=True)
+        shot = app.wait_settled()
+    app.screenshot(f"keys-build-{KEYS_COUNT}")
+    surface = app.surface(shot)
+    problem = harness.value_set_problem(shot.yellow_points(surface), KEYS_COUNT)
+    checks.check(f"wine: typed {KEYS_COUNT}, Tab to Build Array and Enter builds {KEYS_COUNT}",
+                 (surface.w, surface.h) == (KEYS_COUNT + 2, KEYS_COUNT + 2) and not problem,
+                 f"surface {surface.w} x {surface.h}; {problem}")
 
 
 # --- the installer ----------------------------------------------------------------------------

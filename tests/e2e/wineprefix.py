@@ -100,7 +100,8 @@ class Prefix:
                      "/d", "N", "/f"], env)
         self.wait()  # the registry is on the disk once the server has ended
         # Debian's wine does not find the faces of its own fonts-wine by itself, which Windows
-        # has: Tahoma, the window's face, and Marlett, whose glyphs are the frame's boxes.
+        # has: Tahoma, the window's face where the program's own is missing, and Marlett,
+        # whose glyphs are the frame's boxes.
         fonts = font_folder()
         for face in WINDOWS_FACES if fonts else ():
             if os.path.isfile(os.path.join(fonts, face)):

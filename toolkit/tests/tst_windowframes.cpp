@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,21 +74,26 @@ private:
     std::vector<QSize>& m_sizes;
 };
 
-// A window whose frame is the one the test says the window system reports, and that completes
-// its first placement as the program's window does: centred with its frame, in a 1000 x 800
-// area, at the first change of the frame only.
+// A window whose frame is the one the test says the window manager foretells and the window
+// system reports, and that completes its first placement as the program's window does: centred
+// with its frame, in a 1000 x 800 area, at the first frame only.
 class FramedForm final : public toolkit::Form
 {
 public:
+    std::optional<QMargins> foretold;
     QMargins reported;
     int frameChanges = 0;
+    int centrings = 0;
 
 protected:
+    std::optional<QMargins> foretoldFrame() const override { return foretold; }
     QMargins frameMargins() const override { return reported; }
-    void onFrameChanged() override
+    void onFrameChanged(bool first) override
     {
-        if (frameChanges++ > 0)
+        ++frameChanges;
+        if (!first)
             return;
+        ++centrings;
         setOuterLeft(toolkit::toTwips((1000 - toolkit::toPixels(outerWidth())) / 2));
         setOuterTop(toolkit::toTwips((800 - toolkit::toPixels(outerHeight())) / 2));
     }
@@ -289,9 +295,11 @@ void TestWindowFrames::placeWrittenOutlastsReportedMove()
 
 void TestWindowFrames::frameTakenOnceWhole_data()
 {
-    // The frames the window system reports in turn, each at an event that has the window look
-    // at its frame; the frame taken in the end, the one the window was centred with, and how
-    // often the frame changed.
+    // The frame foretold before the window is shown (none where null), the frames the window
+    // system reports in turn, each at an event that has the window look at its frame; the frame
+    // taken in the end, the one the window was centred with (null: not centred), and how often
+    // the frame changed.
+    QTest::addColumn<QMargins>("foretold");
     QTest::addColumn<QList<QMargins>>("reported");
     QTest::addColumn<QMargins>("taken");
     QTest::addColumn<QMargins>("centredWith");
@@ -301,26 +309,36 @@ void TestWindowFrames::frameTakenOnceWhole_data()
     const QMargins unsized(0, 35, 1 - 300, 1 - 200 - 35);
     const QMargins whole(0, 35, 0, 0);
     const QMargins other(4, 22, 4, 4);
+    const QMargins none;
     QTest::newRow("framed at once: taken at the first look, centred with it")
-        << QList { whole } << whole << whole << 1;
+        << none << QList { whole } << whole << whole << 1;
     QTest::newRow("framed in steps, a 1 x 1 frame first: centred with the whole one")
-        << QList { unsized, unsized, whole } << whole << whole << 1;
+        << none << QList { unsized, unsized, whole } << whole << whole << 1;
     QTest::newRow("a frame with a negative side and nothing after: none taken, the window kept")
-        << QList { unsized, unsized } << QMargins() << QMargins() << 0;
+        << none << QList { unsized, unsized } << none << none << 0;
     QTest::newRow("a frame changed after the first: the client area keeps its size and place")
-        << QList { whole, other } << other << whole << 2;
+        << none << QList { whole, other } << other << whole << 2;
+    QTest::newRow("foretold and framed so, then taken away and given back: never centred")
+        << whole << QList { whole, none, whole } << whole << none << 2;
+    QTest::newRow("foretold one frame, framed with another: centred with the one seen")
+        << other << QList { whole, none, whole } << whole << whole << 3;
 }
 
 // KWin 6.7 reparents a window into a 1 x 1 frame and sizes that frame a moment later; Qt read the
 // first from the window tree, with negative right and bottom sides, and the window, its outer
 // size shrunk to almost nothing, was centred at that and stayed there once the whole frame came.
+// Where openbox foretold the frame, the frame it takes away for full screen was the first change
+// seen, Qt reading none for a moment as it gave it back, and the window was centred again.
 void TestWindowFrames::frameTakenOnceWhole()
 {
+    QFETCH(QMargins, foretold);
     QFETCH(QList<QMargins>, reported);
     QFETCH(QMargins, taken);
     QFETCH(QMargins, centredWith);
     QFETCH(int, frameChanges);
     FramedForm form;
+    if (!foretold.isNull())
+        form.foretold = foretold;
     auto owned = std::make_unique<HandClock>();
     HandClock& clock = *owned;
     form.setPaceClock(std::move(owned));
@@ -341,13 +359,14 @@ void TestWindowFrames::frameTakenOnceWhole()
     }
 
     QCOMPARE(form.frameChanges, frameChanges);
+    QCOMPARE(form.centrings, centredWith.isNull() ? 0 : 1);
     QCOMPARE(toolkit::toPixels(form.outerWidth()), 300 + taken.left() + taken.right());
     QCOMPARE(toolkit::toPixels(form.outerHeight()), 200 + taken.top() + taken.bottom());
     QCOMPARE(form.size(), QSize(300, 200));
     const QPoint centred((1000 - 300 - centredWith.left() - centredWith.right()) / 2,
         (800 - 200 - centredWith.top() - centredWith.bottom()) / 2);
     QCOMPARE(form.geometry().topLeft(),
-        frameChanges > 0 ? centred + QPoint(centredWith.left(), centredWith.top()) : unframed);
+        form.centrings > 0 ? centred + QPoint(centredWith.left(), centredWith.top()) : unframed);
 }
 
 QTEST_MAIN(TestWindowFrames)
