@@ -8,11 +8,13 @@
 #   python3 tests/e2e/barepicture.py build/sortbild [--rounds 3]
 import argparse
 import ctypes
+import select
 import sys
 import threading
 import time
 
 import harness
+import xevents
 import xsession
 from test_next_picture import EDGE, FACE, ROW, frame_edge, matches
 
@@ -23,6 +25,7 @@ EDGE_PIXEL = 0x404040  # the bare window's frame edge, 3 px in from its right, a
 FACE_PIXEL = (FACE[0] << 16) | (FACE[1] << 8) | FACE[2]
 CW_BACK_PIXMAP, CW_BIT_GRAVITY = 1 << 0, 1 << 4
 Z_PIXMAP = 2
+STRUCTURE_NOTIFY = 1 << 17
 # The fitting's way between Build 650 and Build 10, in its steps of 40 px a display step.
 LARGEST, SMALLEST, STEP, STEP_SECONDS = (927, 664), (287, 181), 40, 0.016
 
@@ -80,6 +83,7 @@ class BareWindow:
                                               *size, 0, 0, FACE_PIXEL)
         self.gc = lib.XCreateGC(self.dpy, self.window, 0, None)
         self._limits(size)
+        lib.XSelectInput(self.dpy, self.window, STRUCTURE_NOTIFY)
         lib.XMapWindow(self.dpy, self.window)
         lib.XSync(self.dpy, 0)
         self._picture(size)
@@ -111,10 +115,24 @@ class BareWindow:
         self.lib.XCloseDisplay(self.dpy)
 
     def step(self, size):
+        """The next size, its picture first; returns once the window manager has given it, as
+        the program's own paint waits for the size (a quarter of a second at most)."""
         self._picture(size)
         self._limits(size)
         self.lib.XResizeWindow(self.dpy, self.window, *size)
         self.lib.XFlush(self.dpy)
+        event = xevents.Event()
+        deadline = time.monotonic() + 0.25
+        while time.monotonic() < deadline:
+            if not self.lib.XPending(self.dpy):
+                select.select([self.lib.XConnectionNumber(self.dpy)], [], [],
+                              max(0.0, deadline - time.monotonic()))
+                continue
+            self.lib.XNextEvent(self.dpy, ctypes.byref(event))
+            configure = event.configure
+            if event.type == xevents.CONFIGURE_NOTIFY and configure.window == self.window \
+                    and (configure.width, configure.height) == size:
+                return
 
 
 class Copies(threading.Thread):
@@ -215,8 +233,9 @@ def bare(rounds):
             for way, sizes in ways().items():
                 start = time.monotonic()
                 for size in sizes:
+                    due = time.monotonic() + STEP_SECONDS
                     window.step(size)
-                    time.sleep(STEP_SECONDS)
+                    time.sleep(max(0.0, due - time.monotonic()))
                 time.sleep(0.1)
                 tallies[way].add(copies.copies, rest, start, time.monotonic())
                 time.sleep(0.3)
