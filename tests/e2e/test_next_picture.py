@@ -19,7 +19,7 @@ import xsession
 from test_size_hints import HintsSpy
 
 BUILDS = (650, 10)
-STOPS = 8  # a build, each inside a step
+STOPS = 8  # a build, each inside a step with the window's right end on the screen
 # The session each row runs in.
 MANAGERS = {"openbox": "openbox", "xfwm4": "xfwm4-plain"}
 # What the window manager may take to give the size once the program is stopped, on a loaded
@@ -139,10 +139,16 @@ def check_fitting(app, checks, count, rest):
     app.type_into("edtAnzahl", str(count))
     changed.clear()
     app.click("btnBuildArray")
-    for _ in range(STOPS):
-        if not changed.wait(20):
+    # Growing, a stop may find the window past the screen's edge, its size given at its old
+    # place and the move that centres it still to come (3 to 5 of 8 stops of Build 650 in some
+    # runs): the program is stopped again until STOPS of them found it on the screen, or the
+    # fitting is over.
+    on_screen = 0
+    while on_screen < STOPS and len(shots) < 2 * STOPS:
+        if not changed.wait(20 if not shots else 5):
             break
         shots.append(stopped(app))
+        on_screen += None not in right_end(app, shots[-1])
         changed.clear()
     spy.stop()
     app.wait_settled(timeout=120)
@@ -152,7 +158,7 @@ def check_fitting(app, checks, count, rest):
     for i, shot in enumerate(wrong):
         shot.save_png(os.path.join(app.artifacts, f"wrong-{count}-{i}.png"))
     checks.check(f"Build {count}: stopped {len(shots)} times inside a step, the window's right "
-                 "end on the screen in half of them", len(judged) >= STOPS // 2,
+                 f"end on the screen in {STOPS // 2} of them at least", len(judged) >= STOPS // 2,
                  f"{len(shots)} stops, {len(judged)} on the screen")
     checks.check(f"Build {count}: stopped, the window shows its picture for its size, the "
                  "frame's right edge in place", not wrong,
