@@ -42,6 +42,9 @@ Form::Form(QWidget* parent)
     , m_clock(std::make_unique<SystemPaceClock>())
     , m_pace(displayStep, DisplayPace::windowShare)
 {
+    // As long as the picture waits for a size: the window manager has moved and framed the
+    // window long before.
+    m_faceRest.setInterval(250);
     quietSizeHintWarnings();
     // A thin fixed border with the icon, its system menu and a close box; no minimize or
     // maximize box, and the fixed size that placeWithin() sets keeps the border from being
@@ -204,6 +207,24 @@ void Form::followPaintHold()
     // The face colour comes back only at the size the server has given the window; a window
     // painted at a size still on its way keeps the picture, with its gravity, for when it comes.
     if (m_server && m_serverSize == size())
+        faceWhenRested();
+}
+
+// Painted at a size the server has given, the window keeps the picture as its background for a
+// while all the same: the window manager may still uncover parts of it that its paint did not
+// reach, and the server fills those with the background. Openbox grows the window before its
+// frame, and a window that grew past the screen's edge is centred by a move after its resize;
+// with the face colour back by then, the parts uncovered showed the face until the window
+// painted them. In a fitting the next step's picture takes its place first.
+void Form::faceWhenRested()
+{
+    if (m_server && m_server->pictureShown())
+        m_faceRest.start();
+}
+
+void Form::faceAgain()
+{
+    if (m_server && !m_pictureAhead && updatesEnabled() && m_serverSize == size())
         m_server->painted();
 }
 
@@ -214,6 +235,7 @@ void Form::showNextPicture(QSize size)
 {
     if (!m_server || !m_server->takesPictures() || !isVisible() || !m_pace.sentSize().isValid())
         return;
+    m_faceRest.stop();
     m_server->showPicture(pictureAt(size));
     m_pictureAhead = true;
     followPaintHold();
@@ -290,6 +312,8 @@ void Form::setVisible(bool visible)
         m_pictureLimit.setSingleShot(true);
         m_pictureLimit.setInterval(250);
         connect(&m_pictureLimit, &QTimer::timeout, this, &Form::landPicture);
+        m_faceRest.setSingleShot(true);
+        connect(&m_faceRest, &QTimer::timeout, this, &Form::faceAgain);
         if (const std::optional<QMargins> frame = foretoldFrame()) {
             m_frameForetold = true;
             takeFrame(*frame, FrameNews::None);
@@ -394,8 +418,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         m_serverSize = reported;
         if (reported == size()) {
             landPicture();
-            if (m_server && updatesEnabled())
-                m_server->painted();
+            if (updatesEnabled())
+                faceWhenRested();
             finishSync();
         } else if (m_pictureAhead) {
             // A size of the window manager's own: painted once the window has taken it.

@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -96,6 +97,8 @@ public:
     // What the window hands the window system around a change of its size; set before the window
     // is first shown, in place of the X server's own.
     void setServerPicture(std::unique_ptr<x11::ServerPicture> server);
+    // How long the window keeps the picture as its background once painted at its size.
+    void setPictureRest(std::chrono::milliseconds rest) { m_faceRest.setInterval(rest); }
 
     void setVisible(bool visible) override;
 
@@ -130,6 +133,8 @@ private:
     void showNextPicture(QSize size);
     QImage pictureAt(QSize size) const;
     void landPicture();
+    void faceWhenRested();
+    void faceAgain();
     void flushPainted();
     void sendSizeLimits(QSize minimum, QSize maximum);
     void followStateRequest(Qt::WindowState state);
@@ -152,6 +157,7 @@ private:
     bool m_pictureAhead = false; // the next size's picture is the server's, the window's is not
     QSize m_serverSize; // the size the window system last reported, not the one asked for
     QTimer m_pictureLimit; // a size the window manager never gives is painted all the same
+    QTimer m_faceRest; // the face colour back once the window has rested at its size
     bool m_frameForetold = false; // the window manager's answer, until Qt learns the frame
     bool m_frameSeen = false; // a frame has been seen on the shown window
     bool m_loaded = false;

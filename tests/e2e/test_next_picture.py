@@ -5,8 +5,9 @@
 # the window shows its whole picture for the size it has, the frame's right edge where it
 # belongs, not a band of the server's fill growing nor the old layout cut shrinking. At rest,
 # what the server fills an uncovered part with is the face colour, and the bit gravity keeps
-# the picture through a resize.
-# rows: openbox
+# the picture through a resize. Under openbox and under xfwm4 with its compositor off, the two
+# desktops where the X server shows each window at once.
+# rows: openbox xfwm4
 import ctypes
 import os
 import signal
@@ -18,12 +19,9 @@ import xsession
 from test_size_hints import HintsSpy
 
 BUILDS = (650, 10)
-STOPS = 8  # a build, each inside a step
-# Of the stops of a build, how many may show a wrong picture: in whole ctest runs beside the
-# other tests, 1 stop in 7 showed the new layout cut to the size before beside a band of the
-# face colour in about one run in four, which stays unexplained; the tree before the next
-# picture shows it at 7 or 8 of 8.
-WRONG_STOPS = 1
+STOPS = 8  # a build, each inside a step with the window's right end on the screen
+# The session each row runs in.
+MANAGERS = {"openbox": "openbox", "xfwm4": "xfwm4-plain"}
 # What the window manager may take to give the size once the program is stopped, on a loaded
 # machine; the program paints nothing meanwhile.
 SETTLE = 0.3
@@ -35,6 +33,8 @@ EDGE = 16  # pixels at the row's right end: the frame's right edge and the face 
 # server's fill is a step wide, 40 px, or the remainder of a burst, a few.
 EDGE_SLACK = 1
 NORTH_WEST_GRAVITY = 1
+# How long the program may keep the picture as its background once it rests, on a loaded machine.
+REST = 10
 
 
 class WindowAttributes(ctypes.Structure):
@@ -110,6 +110,11 @@ def stopped(app):
 
 
 def check_at_rest(app, checks, second, count):
+    # The window keeps the picture for a moment after its last paint, while the window manager
+    # may still uncover parts of it.
+    deadline = time.monotonic() + REST
+    while second.bit_gravity() != NORTH_WEST_GRAVITY and time.monotonic() < deadline:
+        time.sleep(0.05)
     checks.check(f"after Build {count}: the window's bit gravity is north-west",
                  second.bit_gravity() == NORTH_WEST_GRAVITY, f"bit gravity {second.bit_gravity()}")
     pid = app.app.pid
@@ -134,10 +139,16 @@ def check_fitting(app, checks, count, rest):
     app.type_into("edtAnzahl", str(count))
     changed.clear()
     app.click("btnBuildArray")
-    for _ in range(STOPS):
-        if not changed.wait(20):
+    # Growing, a stop may find the window past the screen's edge, its size given at its old
+    # place and the move that centres it still to come (3 to 5 of 8 stops of Build 650 in some
+    # runs): the program is stopped again until STOPS of them found it on the screen, or the
+    # fitting is over.
+    on_screen = 0
+    while on_screen < STOPS and len(shots) < 2 * STOPS:
+        if not changed.wait(20 if not shots else 5):
             break
         shots.append(stopped(app))
+        on_screen += None not in right_end(app, shots[-1])
         changed.clear()
     spy.stop()
     app.wait_settled(timeout=120)
@@ -147,17 +158,17 @@ def check_fitting(app, checks, count, rest):
     for i, shot in enumerate(wrong):
         shot.save_png(os.path.join(app.artifacts, f"wrong-{count}-{i}.png"))
     checks.check(f"Build {count}: stopped {len(shots)} times inside a step, the window's right "
-                 "end on the screen in half of them", len(judged) >= STOPS // 2,
+                 f"end on the screen in {STOPS // 2} of them at least", len(judged) >= STOPS // 2,
                  f"{len(shots)} stops, {len(judged)} on the screen")
     checks.check(f"Build {count}: stopped, the window shows its picture for its size, the "
-                 f"frame's right edge in place (but {WRONG_STOPS})", len(wrong) <= WRONG_STOPS,
+                 "frame's right edge in place", not wrong,
                  f"{len(wrong)} of {len(judged)} wrong, at "
                  f"{[(shot.client.w, shot.client.h) for shot in wrong[:4]]}; the row's end at "
                  f"rest {rest}, then {right_end(app, wrong[0]) if wrong else None}")
 
 
 def test(binary, checks, row):
-    with harness.App(binary, f"next-picture-{row}", wm=row) as app:
+    with harness.App(binary, f"next-picture-{row}", wm=MANAGERS[row]) as app:
         second = Second(app)
         app.build(159)
         rest = right_end(app, app.screenshot("rest"))

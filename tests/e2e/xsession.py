@@ -69,6 +69,10 @@ class Manager:
 MANAGERS = {
     "openbox": Manager(["openbox", "--sm-disable"]),
     "xfwm4": Manager(["xfwm4", "--replace", "--sm-client-disable"], composites=True, dbus=True),
+    # Xfce with its compositor turned off, as on a machine without one: the X server shows each
+    # window at once, as under openbox.
+    "xfwm4-plain": Manager(["xfwm4", "--replace", "--sm-client-disable", "--compositor=off"],
+                           dbus=True, tools=["xfwm4"]),
     "kwin": Manager(["kwin_x11", "--replace"], composites=True, dbus=True),
     "mutter": Manager(["mutter", "--x11", "--replace"], composites=True, dbus=True),
     "icewm": Manager(["icewm"]),

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -128,6 +129,7 @@ class TestServerPicture : public QObject
 private slots:
     void pictureGoesFirst_data();
     void pictureGoesFirst();
+    void pictureKeptUntilRest();
 };
 
 void TestServerPicture::pictureGoesFirst_data()
@@ -177,7 +179,7 @@ void TestServerPicture::pictureGoesFirst()
     QVERIFY(!form.showWritten());
     const Log beforeAnswer = log;
     QTRY_VERIFY2(at(log, sized("answer", QSize(side, side))) >= 0, qPrintable(joined(log)));
-    QCoreApplication::processEvents();
+    QTRY_VERIFY2(at(log, QStringLiteral("face again")) >= 0, qPrintable(joined(log)));
 
     const QSize size(side, side);
     const auto shown = at(log, sized("picture", size));
@@ -206,6 +208,46 @@ void TestServerPicture::pictureGoesFirst()
     QCOMPARE(picture.pixelColor(5, 5), face);
     QCOMPARE(picture.pixelColor(side - 15, side - 15), control);
     QCOMPARE(picture.pixelColor(side - 5, side - 5), face);
+}
+
+// Painted at the size the server gave it, the window keeps the picture as its background while
+// it steps on: the window manager may still uncover parts of it (openbox grows the window before
+// its frame, and centres a window that grew past the screen's edge by a move after the resize),
+// which the server fills with the background. The face colour comes back once it rests.
+void TestServerPicture::pictureKeptUntilRest()
+{
+    Log log;
+    QImage picture;
+    toolkit::Form form;
+    auto owned = std::make_unique<HandClock>();
+    HandClock& clock = *owned;
+    form.setPaceClock(std::move(owned));
+    form.setServerPicture(std::make_unique<RecordedFrames>(log, picture));
+    form.setPictureRest(std::chrono::hours(1));
+    form.setClientSize(toolkit::toTwips(200), toolkit::toTwips(200));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    clock.advance(frame);
+    QCoreApplication::processEvents();
+    const WindowLog watch(form, log);
+    log.clear();
+
+    for (const int side : { 240, 280 }) {
+        clock.advance(frame);
+        form.setClientSize(toolkit::toTwips(side), toolkit::toTwips(side));
+        QVERIFY(!form.showWritten());
+        QTRY_VERIFY2(
+            at(log, sized("paint", QSize(side, side))) > at(log, sized("answer", QSize(side, side)))
+                && at(log, sized("answer", QSize(side, side))) >= 0,
+            qPrintable(joined(log)));
+    }
+    QCoreApplication::processEvents();
+    QVERIFY2(at(log, QStringLiteral("face again")) < 0, qPrintable(joined(log)));
+
+    // At rest: the face colour again, after the last paint.
+    form.setPictureRest(std::chrono::milliseconds(0));
+    QTRY_VERIFY2(at(log, QStringLiteral("face again")) > at(log, sized("paint", QSize(280, 280))),
+        qPrintable(joined(log)));
 }
 
 QTEST_MAIN(TestServerPicture)
