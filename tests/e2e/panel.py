@@ -76,7 +76,8 @@ class Panel:
         """Waits until the panel sits on its strip, and moves it there where the window
         manager put it elsewhere, as a desktop's own panel keeps its place: under load xfwm4
         once put this one over the middle of the screen (at +603+320 on a 1280 x 720 screen,
-        for +0+680), where it took the clicks meant for "Build Array"."""
+        for +0+680), where it took the clicks meant for "Build Array"; Mutter 48 puts every
+        one 14 px left of and 12 px above its strip."""
         wanted = (strip.x, strip.y, strip.w, strip.h)
         deadline = time.monotonic() + 2
         while self.xlib.place(window) != wanted and time.monotonic() < deadline:
