@@ -110,6 +110,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "its place across and its value down, so the cloud of an unsorted set\n"
     "settles into a diagonal line while it is sorted. The texts are German.")
 set(CPACK_STRIP_FILES ON)
+# The package's folders are 0755 whatever the umask of the one who builds it: Debian 13 gives a
+# user 002, which would put group-writable folders into the package.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SORTBILD_MAINTAINER})

@@ -1,6 +1,7 @@
 # A desktop's panel for the end-to-end tests: a dock window along one edge of a monitor that
 # reserves its strip with _NET_WM_STRUT_PARTIAL, as a task bar does.
 import subprocess
+import time
 
 import harness
 import xsession
@@ -69,6 +70,25 @@ class Panel:
         free = (left, top, session.screen[0] - left - right, session.screen[1] - top - bottom)
         harness.wait_until(lambda: work_area(session) == free, 10,
                            f"the window manager to leave {free} free")
+        self.keep_place(window, s)
+
+    def keep_place(self, window, strip):
+        """Waits until the panel sits on its strip, and moves it there where the window
+        manager put it elsewhere, as a desktop's own panel keeps its place: under load xfwm4
+        once put this one over the middle of the screen (at +603+320 on a 1280 x 720 screen,
+        for +0+680), where it took the clicks meant for "Build Array"; Mutter 48 puts every
+        one 14 px left of and 12 px above its strip."""
+        wanted = (strip.x, strip.y, strip.w, strip.h)
+        deadline = time.monotonic() + 2
+        while self.xlib.place(window) != wanted and time.monotonic() < deadline:
+            time.sleep(0.05)
+        place = self.xlib.place(window)
+        if place == wanted:
+            return
+        print(f"note: the panel for {wanted} is at {place}; moving it back", flush=True)
+        self.xlib.move_resize(window, *wanted)
+        harness.wait_until(lambda: self.xlib.place(window) == wanted, 10,
+                           f"the panel to sit on {wanted}, where it was moved back")
 
     def close(self):
         """Ends the connection, and the panel with it, while the X server is still there."""

@@ -328,6 +328,26 @@ def on_bus(address, pid):
                for name in names)
 
 
+def stored_in(home):
+    """Every file and folder under home, relative to it."""
+    return [os.path.relpath(os.path.join(top, entry), home)
+            for top, dirs, files in os.walk(home) for entry in dirs + files]
+
+
+def fontconfig_leaves(scratch):
+    """What fontconfig alone stores in an empty HOME: its cache of a font folder whose system
+    cache is older than the folder (a package's install can touch one after fontconfig's
+    trigger ran, as fonts-urw-base35 does with /usr/share/fonts/X11/Type1). That is the
+    system's state, not the program's doing."""
+    home = tempfile.mkdtemp(dir=scratch, prefix="fontconfig-")
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME")}
+    if shutil.which("fc-list"):
+        subprocess.run(["fc-list"], env=dict(env, HOME=home), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, timeout=120)
+    return set(stored_in(home))
+
+
 def check_leaves_nothing(binary, checks, name, start, scratch):
     """With no session bus anywhere, a whole run stores nothing in a HOME of its own and leaves
     no process behind; every process the run starts inherits that HOME. A bus that dbus-launch
@@ -358,9 +378,11 @@ def check_leaves_nothing(binary, checks, name, start, scratch):
         checks.check(f"{name}: a build, a sort and a close", False, str(error))
         return
     checks.check(f"{name}: a close ends it with 0", status == 0, f"exit {status}")
-    stored = [os.path.relpath(os.path.join(top, entry), home)
-              for top, dirs, files in os.walk(home) for entry in dirs + files]
-    checks.check(f"{name}: HOME stays empty", not stored, f"holds {stored}")
+    fontconfig = fontconfig_leaves(scratch)
+    stored = [path for path in stored_in(home) if path not in fontconfig]
+    checks.check(f"{name}: HOME stays empty", not stored,
+                 f"holds {stored}" + (f" (fontconfig alone leaves {sorted(fontconfig)})"
+                                      if fontconfig else ""))
     checks.check(f"{name}: no process of the run is left", not left, f"left {left}")
 
 

@@ -8,6 +8,7 @@
 # rows: window installer
 import glob
 import os
+import pwd
 import re
 import shutil
 import subprocess
@@ -368,9 +369,11 @@ REGISTRY_FILES = ("system.reg", "user.reg", "userdef.reg")
 # The temporary folders, which are not the installer's to leave empty: NSIS's uninstaller runs
 # from a copy of itself there, which Windows removes at its next start, but not the folder
 # around it, which stays empty until Windows' own clean-up. The user's is Temp in the profile
-# under wine 8 (Debian 12), AppData\Local\Temp as on Windows under wine 10 (Debian 13).
-TEMPORARY = (os.path.join("drive_c", "users", "root", "Temp") + os.sep,
-             os.path.join("drive_c", "users", "root", "AppData", "Local", "Temp") + os.sep,
+# under wine 8 (Debian 12), AppData\Local\Temp as on Windows under wine 10 (Debian 13); the
+# profile is named after the user who runs wine, as wine takes it from the password database.
+USER = pwd.getpwuid(os.getuid()).pw_name
+TEMPORARY = (os.path.join("drive_c", "users", USER, "Temp") + os.sep,
+             os.path.join("drive_c", "users", USER, "AppData", "Local", "Temp") + os.sep,
              os.path.join("drive_c", "windows", "temp") + os.sep)
 
 

@@ -187,6 +187,9 @@ def libx11():
                                p(c_uint)]),
         "XGetGeometry": (c_int, [c_void_p, c_ulong, p(c_ulong), p(c_int), p(c_int), p(c_uint),
                                  p(c_uint), p(c_uint), p(c_uint)]),
+        "XTranslateCoordinates": (c_int, [c_void_p, c_ulong, c_ulong, c_int, c_int, p(c_int),
+                                          p(c_int), p(c_ulong)]),
+        "XMoveResizeWindow": (c_int, [c_void_p, c_ulong, c_int, c_int, c_uint, c_uint]),
         "XInternAtom": (c_ulong, [c_void_p, ctypes.c_char_p, c_int]),
         "XGetSelectionOwner": (c_ulong, [c_void_p, c_ulong]),
         "XChangeProperty": (c_int, [c_void_p, c_ulong, c_ulong, c_ulong, c_int, c_int, c_void_p,
@@ -255,6 +258,27 @@ class Xlib:
 
     def map(self, window):
         self.lib.XMapWindow(self.dpy, window)
+        self.lib.XSync(self.dpy, 0)
+
+    def place(self, window):
+        """Where the window is on the screen, and its size: x, y, width, height, or None where
+        it is gone."""
+        c_int, c_uint, c_ulong = ctypes.c_int, ctypes.c_uint, ctypes.c_ulong
+        root, x, y, w, h, border, depth = (c_ulong(), c_int(), c_int(), c_uint(), c_uint(),
+                                           c_uint(), c_uint())
+        if not self.lib.XGetGeometry(self.dpy, window, ctypes.byref(root), ctypes.byref(x),
+                                     ctypes.byref(y), ctypes.byref(w), ctypes.byref(h),
+                                     ctypes.byref(border), ctypes.byref(depth)):
+            return None
+        child = c_ulong()
+        if not self.lib.XTranslateCoordinates(self.dpy, window, root.value, 0, 0,
+                                              ctypes.byref(x), ctypes.byref(y),
+                                              ctypes.byref(child)):
+            return None
+        return x.value, y.value, w.value, h.value
+
+    def move_resize(self, window, x, y, width, height):
+        self.lib.XMoveResizeWindow(self.dpy, window, x, y, width, height)
         self.lib.XSync(self.dpy, 0)
 
     def destroy(self, window):
