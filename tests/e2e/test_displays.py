@@ -202,6 +202,19 @@ def stopped_x_display(scratch):
             os.kill(server, signal.SIGCONT)
 
 
+@contextlib.contextmanager
+def reachable_by_anyone(binary, start):
+    """The program where the row's unprivileged user may run it: a clone under /root is not."""
+    if not (start.processes and os.getuid() == 0):
+        yield binary
+        return
+    with tempfile.TemporaryDirectory(prefix="sortbild-anyone-") as folder:
+        os.chmod(folder, 0o755)
+        copy = shutil.copy2(binary, os.path.join(folder, os.path.basename(binary)))
+        os.chmod(copy, 0o755)
+        yield copy
+
+
 def check_refused(binary, checks, name, start, runtime, scratch, display, display_silent=False):
     env = base_env(runtime)
     if display is not UNSET:
@@ -211,11 +224,14 @@ def check_refused(binary, checks, name, start, runtime, scratch, display, displa
     if start.platform is not UNSET:
         env["QT_QPA_PLATFORM"] = start.platform
     cwd = tempfile.mkdtemp(dir=scratch)
-    started = time.monotonic()
+    if start.processes and os.getuid() == 0:
+        os.chmod(cwd, 0o777)  # where the unprivileged user's core file would go
     try:
-        done = subprocess.run([binary, *start.arguments], env=env, cwd=cwd,
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=30,
-                              preexec_fn=limits(start))
+        with reachable_by_anyone(binary, start) as program:
+            started = time.monotonic()
+            done = subprocess.run([program, *start.arguments], env=env, cwd=cwd,
+                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=30,
+                                  preexec_fn=limits(start))
     except subprocess.TimeoutExpired:
         checks.check(f"{name}: the program ends", False, "still running after 30 s")
         return
