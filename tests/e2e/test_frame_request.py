@@ -66,7 +66,12 @@ class FrameWatch:
         x.XSync(dpy, 0)
         self.ready.set()
         event = (ctypes.c_long * 24)()
-        while not self.stop.is_set():
+        while True:
+            # Told to stop once the window is up: every event the server sent until then is
+            # read before the watch ends, the MapNotify among them however busy the machine.
+            stopping = self.stop.is_set()
+            if stopping:
+                x.XSync(dpy, 0)
             while x.XPending(dpy):
                 x.XNextEvent(dpy, event)
                 # The events as longs: type, serial, send_event, display, then the parent and
@@ -88,6 +93,8 @@ class FrameWatch:
                     key = "reparented_with" if kind == REPARENT_NOTIFY else "mapped_with"
                     if seen is not None and seen[key] is None:
                         seen[key] = seen["extents"] or []
+            if stopping:
+                break
             time.sleep(0.001)
         xlib.close()
 
